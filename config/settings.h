@@ -1,0 +1,43 @@
+// The settings file "tarquen.ini": 29 keys read at every new game.
+#pragma once
+
+#include <cstdint>
+
+extern const char* const SettingsFileName;  // "tarquen.ini"
+
+// Value of every key, as last read (built-in values before any reading).
+struct SettingValues {
+  int useBookthinker;
+  int useResign;
+  int pawnValue, knightValue, bishopValue, rookValue, queenValue, kingValue;
+  int useNew, useBig1, useBigAll, useDeep, useOld;
+  int showHashStats;
+  int castlingIncentive;
+  int useDrawOffer;
+  int useHashsize;
+  int timeAdjustValue;
+  int resignCount;
+  int resignScore;
+  int pawnValueEndgame, knightValueEndgame, bishopValueEndgame, rookValueEndgame, queenValueEndgame,
+      kingValueEndgame;
+  int useInsufDraw;
+  int useThreeFoldRep;
+  int useFiftyMoveRule;
+};
+extern SettingValues settings;
+
+// Switches: only ever set by a reading, never cleared.
+extern int bookthinkerOn;
+extern int resignOn;
+extern int drawOfferOn;
+extern int insufDrawOn;
+extern int threeFoldRepOn;
+extern int fiftyMoveRuleOn;
+
+extern int timeAdjust;       // time-control percentage used by "time": 76 at start, 0 after a reading
+extern int resignThreshold;  // 900 until a settings file changes it
+
+void ReadSettings(const char* fileName);
+void ApplySetting(const char* key, const char* valueText);
+// Back to the built-in values of a fresh process (used by tests).
+void ResetSettings();

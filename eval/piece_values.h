@@ -1,0 +1,37 @@
+// Piece values, the built-in square tables, their scaling and the EvalTable.
+#pragma once
+
+#include "board/types.h"
+
+extern uint16_t pieceValue[128];  // by PieceCode; both colours of a kind alike
+extern int endgamePhase;          // set once both sides' material is low; never cleared
+extern int scaleDivisor;          // 1000 / pawn value (pawn value clamped to 1..1000)
+
+// Built-in tables, indexed by Square (only the 64 playing squares are read).
+extern const int16_t pawnBaseTable[TableSquares];
+extern const int16_t knightTable[TableSquares];
+extern const int16_t bishopTable[TableSquares];
+extern const int16_t rookTable[TableSquares];
+extern const int16_t queenTable[TableSquares];
+extern const int16_t kingTable[TableSquares];
+extern const int16_t whitePawnEndgameTable[TableSquares];
+extern const int16_t blackPawnEndgameTable[TableSquares];
+extern const int16_t kingEndgameTable[TableSquares];
+
+// Working copies, recomputed by ScaleTables.
+extern int16_t workingPawnBaseTable[TableSquares];
+extern int16_t workingKingTable[TableSquares];
+extern int16_t workingKingEndgameTable[TableSquares];
+extern int16_t workingWhitePawnEndgameTable[TableSquares];
+extern int16_t workingBlackPawnEndgameTable[TableSquares];
+
+// EvalTable: [kind 0..5 = pawn, knight, bishop, rook, queen, king][colour][Square].
+extern int16_t evalTable[6][2][TableSquares];
+
+void SetPieceValues();
+void ScaleTables();
+void BuildEvalTables();
+void ComputePositionalSums();
+// Row of the EvalTable for a piece; prints an error and returns nullptr for a
+// code without a kind bit.
+const int16_t* GetEvalTable(PieceCode piece);

@@ -1,0 +1,33 @@
+// The protocol command loop and the front-end state it owns.
+#pragma once
+
+#include "board/types.h"
+
+extern Colour engineColour;
+extern int forceMode;
+extern int analyzeMode;
+extern int goReceived;
+extern int32_t moveCount;
+extern int xboardMode;
+extern int icsMode;
+extern int blackStartsSetup;
+extern int gameInitialised;
+extern int positionEdited;
+extern int32_t searchDepth;
+extern int32_t timeBudget;
+extern int32_t movesPerControl;
+extern int32_t clockTime;
+extern int32_t increment;
+extern int32_t movesLeft;
+extern int postThinking;
+extern int moveNow;
+extern Score searchScore;
+extern float bestScore;
+extern Move lastBestMove;
+extern char inputLine[256];
+extern char wordBuffer[256];
+
+// Runs until end of input, a resignation or a draw claim; returns 1.
+int CommandLoop();
+// Back to the state of a fresh process (used by tests).
+void ResetFrontEndState();

@@ -1,0 +1,4 @@
+// The board diagram.
+#pragma once
+
+void ShowBoard();

@@ -1,0 +1,4 @@
+// "undo" and "remove".
+#pragma once
+
+void TakeBack(const char* text);

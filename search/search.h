@@ -1,0 +1,12 @@
+// Fail-soft principal-variation alpha-beta search below the root.
+#pragma once
+
+#include "board/types.h"
+
+extern uint8_t stopSearch;
+extern int repetitionSeen;
+extern int fiftyMovesSeen;
+
+Score Search(int depth, Score alpha, Score beta, PathMove*& slot);
+// Plausibility of a table move on the current board.
+bool TableMoveIsPlausible(const Move& move);

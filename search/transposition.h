@@ -1,0 +1,51 @@
+// The transposition table: settings, packing, probe, store and statistics.
+#pragma once
+
+#include "board/types.h"
+
+enum : uint8_t { EmptyEntry = 0, Exact = 1, UpperBound = 2, LowerBound = 3 };
+enum KeepMethod : int { KeepNew = 0, KeepOld = 1, KeepDeep = 2, KeepBig1 = 3, KeepBigAll = 4 };
+
+struct TranspositionEntry {
+  uint32_t word0;  // bound flag, draft, key bits above the index
+  uint32_t word1;  // key high word
+  uint32_t word2;  // packed move and value + 16000
+  uint32_t word3;  // nodes searched below the entry's node
+  uint8_t age;     // low 8 bits of startPly
+};
+
+// Table size: 0 lets InitTranspositionTable choose its default (19).
+extern int nrTtBits;
+extern bool memoryCommandEnabled;
+
+extern int transpo, ref, twoLevelTable, ttValue, ttMove, useFlag, timeStamp;
+extern int keepMethod;
+extern int indexBits;
+extern TranspositionEntry* transpositionTable;
+
+extern SearchStatistics searchStats;
+
+// Packing tables.
+extern uint8_t squareIndex[TableSquares];
+extern Square indexSquare[64];
+extern uint8_t moveKindCode[64];  // by MoveFlags
+
+// What a probe yields on a hit.
+struct ProbeResult {
+  int8_t draft;
+  uint8_t flag;
+  Score value;  // corrected for the mate distance
+  Move move;
+  uint32_t nodeCount;
+};
+
+void InitTranspositionTable();
+void BuildPackingTables();
+bool ProbeTable(ProbeResult& result);
+void StoreEntry(int depth, Score value, Score alpha, Score beta, const Move& bestMove, uint32_t nodesAtEntry);
+// The driver's root store: always Exact.
+void StoreRootEntry(int draft, Score value, const Move& bestMove, uint32_t nodeCount);
+uint32_t CountFilledEntries();
+double FillPercentage();
+uint32_t ExpectedCollisions(uint32_t n);
+void ReleaseTranspositionTable();
