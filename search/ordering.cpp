@@ -1,0 +1,65 @@
+// Move ordering: recaptures, promotions, victims, movers, history.
+#include "search/ordering.h"
+
+#include <cstring>
+
+#include "board/position.h"
+
+uint16_t historyTable[2][TableSquares][TableSquares];
+
+bool CompareMoves(const Move& a, const Move& b) {
+  bool aRecaptures = a.to == lastTarget, bRecaptures = b.to == lastTarget;
+  if (aRecaptures != bRecaptures) return aRecaptures;
+  if (!aRecaptures) {
+    if (a.promotion != b.promotion) return a.promotion > b.promotion;
+    if (a.captured != b.captured) return a.captured > b.captured;
+  }
+  PieceCode aMover = board[a.from], bMover = board[b.from];
+  if (aMover != bMover) return aMover < bMover;
+  const uint16_t(*history)[TableSquares] = historyTable[sideToMove];
+  return history[a.from][a.to] > history[b.from][b.to];
+}
+
+namespace {
+
+// Sift-down of the root sort: the worst move rises to the top.
+void SiftWorst(Move* list, int index, int last) {
+  Move moving = list[index];
+  for (;;) {
+    int child = 2 * index + 1;
+    if (child > last) break;
+    if (child + 1 <= last && CompareMoves(list[child], list[child + 1])) child++;
+    if (!CompareMoves(moving, list[child])) break;
+    list[index] = list[child];
+    index = child;
+  }
+  list[index] = moving;
+}
+
+}  // namespace
+
+void SortMoves(Move* list, int count) {
+  if (count < 2) return;
+  for (int n = count / 2 - 1; n >= 1; --n) SiftWorst(list, n, count - 1);
+  for (int i = count - 1; i >= 1; --i) {
+    SiftWorst(list, 0, i);
+    Move top = list[0];
+    list[0] = list[i];
+    list[i] = top;
+  }
+}
+
+void SiftBest(Move* list, int index, int last) {
+  Move moving = list[index];
+  for (;;) {
+    int child = 2 * index + 1;
+    if (child > last) break;
+    if (child + 1 <= last && CompareMoves(list[child + 1], list[child])) child++;
+    if (!CompareMoves(list[child], moving)) break;
+    list[index] = list[child];
+    index = child;
+  }
+  list[index] = moving;
+}
+
+void ClearHistory() { memset(historyTable, 0, sizeof historyTable); }

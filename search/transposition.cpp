@@ -1,0 +1,277 @@
+// The transposition table: two slots per index, five keep methods, the move
+// packed beside the value so that a hit needs no further lookup.
+#include "search/transposition.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "board/position.h"
+#include "config/settings.h"
+#include "frontend/platform.h"
+#include "search/think.h"
+
+int nrTtBits = 0;
+bool memoryCommandEnabled = true;
+
+int transpo = 1, ref = 1, twoLevelTable = 1, ttValue = 1, ttMove = 1, useFlag = 1, timeStamp = 1;
+int keepMethod = KeepNew;
+int indexBits = 0;
+TranspositionEntry* transpositionTable = nullptr;
+
+SearchStatistics searchStats;
+
+uint8_t squareIndex[TableSquares];
+Square indexSquare[64];
+uint8_t moveKindCode[64];
+
+namespace {
+
+constexpr int DefaultTtBits = 19;
+constexpr int MinIndexBits = 7;
+// 2^27 entries of 20 bytes is 2.5 GB; anything larger is refused like a failed allocation.
+constexpr int MaxTtBits = 27;
+constexpr int AgeLimit = 721;
+
+const char* const keepMethodNames[5] = {"New", "Old", "Deep", "Big1", "BigAll"};
+
+// MoveFlags of each move kind code.
+constexpr MoveFlags kindFlags[8] = {QuietMove, DoublePush, CastleKingSide, CastleQueenSide,
+                                    EnPassant | Capture, Capture, Promotion, Capture | Promotion};
+// Promotion kinds by promotion index: knight, bishop, rook, queen.
+constexpr PieceCode promotionKinds[4] = {KnightBit, BishopBit, RookBit, QueenBit};
+
+uint32_t indexMask = 0;
+
+const char* TrueFalse(int value) { return value ? "true" : "false"; }
+
+int PromotionIndex(PieceCode promotion) {
+  if (promotion & BishopBit) return 1;
+  if (promotion & RookBit) return 2;
+  if (promotion & QueenBit) return 3;
+  return 0;
+}
+
+uint32_t PackMove(const Move& move) {
+  return uint32_t(squareIndex[move.from]) << 26 | uint32_t(squareIndex[move.to]) << 20 |
+         uint32_t(PromotionIndex(move.promotion)) << 18 | uint32_t(moveKindCode[move.flags & 63]) << 15;
+}
+
+Move UnpackMove(uint32_t word2) {
+  Move move;
+  move.from = indexSquare[(word2 >> 26) & 63];
+  move.to = indexSquare[(word2 >> 20) & 63];
+  move.flags = kindFlags[(word2 >> 15) & 7];
+  if (move.flags & EnPassant)
+    move.captured = PieceCode(PawnBit | (sideToMove ^ 1));
+  else if (move.flags & Capture)
+    move.captured = board[move.to];
+  else
+    move.captured = EmptySquare;
+  move.promotion = (move.flags & Promotion) ? PieceCode(promotionKinds[(word2 >> 18) & 3] | sideToMove) : 0;
+  return move;
+}
+
+bool SlotMatches(const TranspositionEntry& entry, const HashKey& key) {
+  return (entry.word0 & 3) != 0 && entry.word1 == key.high && (entry.word0 >> indexBits) == (key.low >> indexBits);
+}
+
+// Writes the current position into the slot the keep method chooses.
+void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t nodeCount) {
+  const HashKey& key = plies[ply].key;
+  int distance = ply - startPly;
+  int stored = value;
+  if (stored >= MateBound)
+    stored += distance;
+  else if (stored <= -MateBound)
+    stored -= distance;
+  if (stored > Infinity) stored = Infinity;
+  if (stored < -Infinity) stored = -Infinity;
+  if (draft > 31) draft = 31;
+  if (draft < 0) draft = 0;
+
+  TranspositionEntry fresh;
+  fresh.word0 = (key.low & ~indexMask) | uint32_t(draft) << 2 | flag;
+  fresh.word1 = key.high;
+  fresh.word2 = PackMove(move) | uint32_t(stored + Infinity);
+  fresh.word3 = nodeCount;
+  fresh.age = uint8_t(startPly & 255);
+
+  uint32_t index = key.low & indexMask;
+  TranspositionEntry& first = transpositionTable[index];
+  TranspositionEntry& second = transpositionTable[index + indexMask + 1];
+  if ((first.word0 & 3) == 0 || SlotMatches(first, key)) {
+    first = fresh;
+    return;
+  }
+  searchStats.tableCollisions++;
+  switch (keepMethod) {
+    case KeepDeep:
+      if (draft < int((first.word0 >> 2) & 31)) {
+        second = fresh;
+      } else {
+        second = first;
+        first = fresh;
+      }
+      break;
+    case KeepBig1:
+    case KeepBigAll:
+      if (nodeCount < first.word3) {
+        second = fresh;
+      } else {
+        second = first;
+        first = fresh;
+      }
+      break;
+    default:
+      second = fresh;
+      break;
+  }
+}
+
+}  // namespace
+
+void InitTranspositionTable() {
+  transpo = ref = twoLevelTable = ttValue = ttMove = useFlag = timeStamp = 1;
+  if (settings.useNew)
+    keepMethod = KeepNew;
+  else if (settings.useBig1)
+    keepMethod = KeepBig1;
+  else if (settings.useBigAll)
+    keepMethod = KeepBigAll;
+  else if (settings.useDeep)
+    keepMethod = KeepDeep;
+  else if (settings.useOld)
+    keepMethod = KeepOld;
+
+  int bits = nrTtBits != 0 ? nrTtBits : DefaultTtBits;
+  Print("Choosing default transpo %d\n", transpo);
+  Print("Choosing default ref %d\n", ref);
+  Print("Choosing default nrTtBits %d\n", bits);
+  Print("Choosing default twoLevelTable %d\n", twoLevelTable);
+  Print("Choosing default ttValue %d\n", ttValue);
+  Print("Choosing default ttMove %d\n", ttMove);
+  Print("Choosing default timeStamp %d\n", timeStamp);
+  Print("Choosing default useFlag %d\n", useFlag);
+
+  Print("\nSettings\n");
+  Print("--------\n");
+  Print("Refutation table   : %s\n", TrueFalse(ref));
+  Print("Transposition table: %s\n", TrueFalse(transpo));
+  Print("\nClearing entries with age %d ply\n", AgeLimit);
+  Print("Keepmethod   : %s\n", keepMethodNames[keepMethod]);
+  Print("TwoLevelTable: %s\n", TrueFalse(twoLevelTable));
+  Print("UseTtValue   : %s\n", TrueFalse(ttValue));
+  Print("UseTtMove    : %s\n", TrueFalse(ttMove));
+  Print("useFlag      : %s\n", TrueFalse(useFlag));
+  Print("timeStamp    : %s\n", TrueFalse(timeStamp));
+
+  // A negative or huge bit count must not wrap the size; the bit check below
+  // rejects the small ones after the allocation, as the messages have it.
+  int shift = bits < 0 ? 0 : bits;
+  unsigned long entries = shift <= MaxTtBits ? 1UL << shift : 0UL;
+  unsigned long long bytes = (unsigned long long)entries * sizeof(TranspositionEntry);
+  Print("Initializing transposition table (%lu entries * %d)", entries, int(sizeof(TranspositionEntry)));
+  Print(" --> %lu bytes", (unsigned long)bytes);
+  fflush(stdout);
+
+  ReleaseTranspositionTable();
+  if (entries != 0) transpositionTable = static_cast<TranspositionEntry*>(malloc(size_t(bytes)));
+  if (transpositionTable == nullptr) {
+    Print("ERROR: malloc van ptr mislukt\n");
+    EndProcess(1);
+  }
+  for (unsigned long i = 0; i < entries; ++i) transpositionTable[i].word0 = 0;
+  Print("\n");
+
+  indexBits = bits - 1;
+  if (indexBits < MinIndexBits) {
+    Print("\nERROR: nrTtBits must be at least %d.\n", MinIndexBits);
+    EndProcess(1);
+  }
+  indexMask = (1U << indexBits) - 1;
+}
+
+void ReleaseTranspositionTable() {
+  free(transpositionTable);
+  transpositionTable = nullptr;
+}
+
+void BuildPackingTables() {
+  for (int s = 0; s < TableSquares; ++s)
+    squareIndex[s] = IsPlayingSquare(s) ? uint8_t((FileOf(Square(s)) - 1) * 8 + (RankOf(Square(s)) - 1)) : 0;
+  for (int i = 0; i < 64; ++i) indexSquare[i] = MakeSquare(i / 8 + 1, i % 8 + 1);
+  for (int f = 0; f < 64; ++f) {
+    uint8_t code = 0;
+    if ((f & Promotion) && (f & Capture))
+      code = 7;
+    else if (f & Promotion)
+      code = 6;
+    else if (f & EnPassant)
+      code = 4;
+    else if (f & Capture)
+      code = 5;
+    else if (f & CastleQueenSide)
+      code = 3;
+    else if (f & CastleKingSide)
+      code = 2;
+    else if (f & DoublePush)
+      code = 1;
+    moveKindCode[f] = code;
+  }
+}
+
+bool ProbeTable(ProbeResult& result) {
+  if (transpositionTable == nullptr) return false;
+  const HashKey& key = plies[ply].key;
+  uint32_t index = key.low & indexMask;
+  const TranspositionEntry* entry = &transpositionTable[index];
+  searchStats.tableReads++;
+  if ((entry->word0 & 3) == 0) return false;
+  if (!SlotMatches(*entry, key)) {
+    searchStats.tableReads++;
+    entry = &transpositionTable[index + indexMask + 1];
+    if (!SlotMatches(*entry, key)) return false;
+  }
+  searchStats.tableHits++;
+  result.draft = int8_t((entry->word0 >> 2) & 31);
+  result.flag = uint8_t(entry->word0 & 3);
+  int value = int(entry->word2 & 0x7fff) - Infinity;
+  int distance = ply - startPly;
+  if (value >= MateBound)
+    value -= distance;
+  else if (value <= -MateBound)
+    value += distance;
+  result.value = Score(value);
+  result.move = UnpackMove(entry->word2);
+  result.nodeCount = entry->word3;
+  return true;
+}
+
+void StoreEntry(int depth, Score value, Score alpha, Score beta, const Move& bestMove, uint32_t nodesAtEntry) {
+  searchStats.tableWrites++;
+  uint8_t flag = value <= alpha ? UpperBound : value >= beta ? LowerBound : Exact;
+  WriteEntry(flag, depth, value, bestMove, searchStats.nodes - nodesAtEntry);
+}
+
+void StoreRootEntry(int draft, Score value, const Move& bestMove, uint32_t nodeCount) {
+  WriteEntry(Exact, draft, value, bestMove, nodeCount);
+}
+
+uint32_t CountFilledEntries() {
+  if (transpositionTable == nullptr) return 0;
+  uint32_t slots = indexMask * 2 + 2, filled = 0;
+  for (uint32_t i = 0; i < slots; ++i)
+    if (transpositionTable[i].word0 & 3) filled++;
+  return filled;
+}
+
+double FillPercentage() {
+  if (transpositionTable == nullptr) return 0.0;
+  return CountFilledEntries() * 100.0 / (double(indexMask) * 2 + 2);
+}
+
+uint32_t ExpectedCollisions(uint32_t n) {
+  double slots = transpositionTable == nullptr ? 0.0 : double(indexMask) * 2 + 2;
+  if (slots == 0.0) return 0;
+  return uint32_t(n - slots * (1.0 - exp(-double(n) / slots)));
+}
