@@ -1,0 +1,438 @@
+// The protocol command loop: reads commands, answers them, and moves for the engine.
+#include "frontend/command_loop.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/position.h"
+#include "config/settings.h"
+#include "eval/piece_values.h"
+#include "frontend/edit_position.h"
+#include "frontend/game_end.h"
+#include "frontend/notation.h"
+#include "frontend/platform.h"
+#include "frontend/show_board.h"
+#include "frontend/startup.h"
+#include "frontend/take_back.h"
+#include "search/search.h"
+#include "search/think.h"
+#include "search/transposition.h"
+
+Colour engineColour = Black;
+int forceMode = 1;
+int analyzeMode = 0;
+int goReceived = 0;
+int32_t moveCount = 0;
+int xboardMode = 0;
+int icsMode = 0;
+int blackStartsSetup = 0;
+int gameInitialised = 0;
+int positionEdited = 0;
+int32_t searchDepth = 96;
+int32_t timeBudget = 0;
+int32_t movesPerControl = 40;
+int32_t clockTime = 0;
+int32_t increment = 0;
+int32_t movesLeft = 0;
+int postThinking = 1;
+int moveNow = 0;
+Score searchScore = 0;
+float bestScore = 0.0f;
+Move lastBestMove = NoMove;
+char inputLine[256];
+char wordBuffer[256];
+
+static int32_t lastMemoryMegabytes = 0;
+
+static const char* const EngineVersion = "1.33wb QX";
+
+void ResetFrontEndState() {
+  engineColour = Black;
+  forceMode = 1;
+  analyzeMode = 0;
+  goReceived = 0;
+  moveCount = 0;
+  xboardMode = 0;
+  icsMode = 0;
+  blackStartsSetup = 0;
+  gameInitialised = 0;
+  positionEdited = 0;
+  searchDepth = 96;
+  timeBudget = 0;
+  movesPerControl = 40;
+  clockTime = 0;
+  increment = 0;
+  movesLeft = 0;
+  postThinking = 1;
+  moveNow = 0;
+  searchScore = 0;
+  bestScore = 0.0f;
+  lastBestMove = NoMove;
+  inputLine[0] = '\0';
+  wordBuffer[0] = '\0';
+  lastMemoryMegabytes = 0;
+  castleInputConverted = 0;
+  suppressMoveRequired = 0;
+  captureSeparator = '-';
+  ResetGameEndState();
+}
+
+static int32_t ClampToInt32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return int32_t(value);
+}
+
+// One decimal number the way "%d" scans it (blanks, sign, digits), clamped to
+// 32 bits instead of overflowing.  Advances text past it; false when none.
+static bool ScanNumber(const char*& text, int32_t& value) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  int64_t magnitude = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (magnitude <= int64_t(INT32_MAX) + 1) magnitude = magnitude * 10 + (*p - '0');
+  }
+  value = ClampToInt32(negative ? -magnitude : magnitude);
+  text = p;
+  return true;
+}
+
+// The text after the first word of the line.
+static const char* AfterFirstWord(const char* line) {
+  const char* p = line;
+  while (*p == ' ' || *p == '\t') ++p;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+// The next word (as "%s" scans it) into out, at most size - 1 characters.
+static bool ScanWord(const char* text, char* out, size_t size) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  size_t n = 0;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\v' && *p != '\f') {
+    if (n + 1 < size) out[n++] = *p;
+    ++p;
+  }
+  out[n] = '\0';
+  return n > 0;
+}
+
+static bool LineNumber(int32_t& value) {
+  const char* p = AfterFirstWord(inputLine);
+  return ScanNumber(p, value);
+}
+
+static void TakeFirstWord() {
+  const char* p = inputLine;
+  while (*p == ' ' || *p == '\t') ++p;
+  size_t n = 0;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && n + 1 < sizeof wordBuffer)
+    wordBuffer[n++] = *p++;
+  wordBuffer[n] = '\0';
+}
+
+static void PrintFeatures() {
+  PrintText("feature colors=1\n");
+  Print("feature myname=\"Tarquen %s by Ostrel\"\n", EngineVersion);
+  PrintText("feature time=1\n");
+  PrintText("feature pause=0\n");
+  PrintText("feature sigint=0\n");
+  PrintText("feature sigterm=0\n");
+  PrintText("feature reuse=0\n");
+  PrintText("feature draw=1\n");
+  PrintText("feature random=0\n");
+  PrintText("feature variants=\"normal,nocastle\"\n");
+  PrintText("feature setboard=0\n");
+  PrintText("feature ping=0\n");
+  PrintText("feature ics=1\n");
+  PrintText("feature memory=1\n");
+  PrintText("feature name=1\n");
+  PrintText("feature analyze=1\n");
+  PrintText("feature done=1\n");
+}
+
+static int MemoryToTableBits(int32_t megabytes) {
+  if (megabytes < 5) return 16;
+  if (megabytes < 10) return 17;
+  if (megabytes < 18) return 18;
+  if (megabytes < 26) return 20;
+  if (megabytes < 50) return 19;
+  if (megabytes < 100) return 22;
+  if (megabytes < 200) return 23;
+  return nrTtBits;
+}
+
+// The per-ply stack must hold the game and the search below it.
+static bool GameHasRoom() {
+  if (ply < MaxGamePlies) return true;
+  Print("Error (game too long): no room for more than %d plies\n", MaxGamePlies);
+  forceMode = 1;
+  return false;
+}
+
+// Steps of the engine's turn.  False when the game has ended and the loop must return.
+static bool EngineMove() {
+  if (!GameHasRoom()) return true;
+  EndgameTest();
+  MaterialCensus();
+  Think(int8_t(searchDepth), lastBestMove, searchScore);
+  if (lastBestMove.from == 0) return true;
+  if (ApplyResignation()) return false;
+  if (ApplyDrawClaims()) return false;
+
+  captureSeparator = engineColour == sideToMove ? 'x' : '-';
+  if (forceMode) captureSeparator = '-';
+  WriteMoveText(lastBestMove, wordBuffer);
+
+  // The GUI must read the move and all that follows it at once.
+  BeginOutputBlock();
+  Print("move %s\n", wordBuffer);
+  ShowBoard();
+  Print("move count = %d\n", moveCount);
+  if (icsMode) Print("tellics whisper kibitz %s\n", wordBuffer);
+  bestScore = float(searchScore);
+  PrintText("\nbest move score = ");
+  if (bestScore > 0.0f) PrintText("+");
+  Print("%0.2f\n", double(bestScore) / 100);
+  if (icsMode) Print("tellics whisper kibitz best move score = %0.2f\n", double(bestScore) / 100);
+  if (bestScore == 9999.0f) {
+    PrintText(engineColour == White ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
+    engineColour = Black;
+    forceMode = 1;
+    EndOutputBlock();
+    return true;
+  }
+  ApplyDrawOffers();
+  EndOutputBlock();
+  MakeMove(lastBestMove);
+  return true;
+}
+
+static void CommandGo() {
+  if (!gameInitialised && !positionEdited) {
+    InitialiseGame();
+    gameInitialised = 1;
+  }
+  goReceived = 1;
+  if (blackStartsSetup) sideToMove = Black;
+  engineColour = sideToMove;
+  forceMode = 0;
+  if (moveCount > 0) {
+    moveCount /= 2;
+    movesLeft = ClampToInt32(int64_t(movesPerControl) - moveCount);
+    timeBudget = ClampToInt32(int64_t(timeBudget) + movesLeft / 10);
+  }
+}
+
+static void CommandNew() {
+  gameInitialised = 1;
+  InitialiseGame();
+  engineColour = Black;
+  moveCount = 0;
+  if (icsMode) PrintText("tellics say Thanks for playing me!\n");
+}
+
+static void CommandSd() {
+  int32_t depth;
+  if (!LineNumber(depth)) return;
+  timeBudget = 33554432;
+  searchDepth = int8_t(depth);
+  Print("\ndepth set to %d\n", depth);
+}
+
+static void CommandVariant() {
+  char name[256];
+  if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name)) return;
+  if (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0) PrintText("unknown variant\n");
+}
+
+static void CommandMemory() {
+  if (!memoryCommandEnabled) return;
+  int32_t megabytes;
+  if (LineNumber(megabytes)) lastMemoryMegabytes = megabytes;
+  nrTtBits = MemoryToTableBits(lastMemoryMegabytes);
+}
+
+static void CommandTold() {
+  const char* rest = strlen(inputLine) >= 5 ? inputLine + 5 : "";
+  Print("tellics kibitz %s\n", rest);
+  PrintText("tellics draw\n");
+}
+
+static void CommandSt() {
+  int32_t seconds;
+  if (LineNumber(seconds)) timeBudget = seconds;
+  timeBudget = ClampToInt32(int64_t(timeBudget) * 1000);
+}
+
+static void CommandUndo() {
+  char text[256];
+  ScanWord(AfterFirstWord(inputLine), text, sizeof text);
+  TakeBack(text);
+}
+
+static void CommandPing() {
+  int32_t number;
+  if (LineNumber(number)) Print("pong %d\n", number);
+}
+
+static void CommandName() {
+  char name[256];
+  if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name)) return;
+  Print("opponent's name is %s\n", name);
+  if (icsMode) Print("tellics say Tarquen is playing %s\n", name);
+}
+
+static void CommandAnalyze() {
+  forceMode = 1;
+  timeBudget = 10000000;
+  analyzeMode = 1;
+  searchDepth = 96;
+  if (blackStartsSetup) sideToMove = Black;
+  ScaleTables();
+  if (!GameHasRoom()) return;
+  Think(96, lastBestMove, searchScore);
+}
+
+static void CommandTime() {
+  int32_t centiseconds;
+  if (LineNumber(centiseconds)) clockTime = centiseconds;
+  const int64_t divisor = timeAdjust < 99 ? 100 - int64_t(timeAdjust) : 1;
+  const int64_t budget = int64_t(increment) * 1000 + (clockTime / divisor) * 10 + movesLeft / 10;
+  timeBudget = ClampToInt32(budget);
+}
+
+static void CommandLevel() {
+  // Scanned like "%d %d %d": stops at the first field that is not a number.
+  const char* p = AfterFirstWord(inputLine);
+  int32_t value;
+  if (!ScanNumber(p, value)) return;
+  movesPerControl = value;
+  if (!ScanNumber(p, value)) return;
+  clockTime = value;
+  if (!ScanNumber(p, value)) return;
+  increment = value;
+}
+
+static void CommandMoveNow() {
+  if (lastBestMove.from == 0) return;
+  engineColour = Black;
+  moveNow = 1;
+  stopSearch = 1;
+  forceMode = 1;
+}
+
+// Row 42: a word made only of move characters goes to the move reader.
+static void MoveOrUnknown() {
+  if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
+    ParseMove(wordBuffer);
+  } else if (moveCount != 0) {
+    Print("Error (unknown command): %s\n", wordBuffer);
+  }
+}
+
+static bool Is(const char* word) { return strcmp(wordBuffer, word) == 0; }
+
+static void Dispatch() {
+  if (Is("quit")) {
+    PrintText("\ntarquen terminating!\n");
+    if (icsMode) PrintText("tellics say tarquen terminating!\n");
+    EndProcess(0);
+  }
+  if (Is("exit") && analyzeMode) {
+    analyzeMode = 0;
+  } else if (Is("go")) {
+    CommandGo();
+  } else if (Is("new")) {
+    CommandNew();
+  } else if (Is("sd")) {
+    CommandSd();
+  } else if (Is("protover")) {
+    PrintFeatures();
+  } else if (Is("variant")) {
+    CommandVariant();
+  } else if (Is("memory")) {
+    CommandMemory();
+  } else if (Is("ics")) {
+    icsMode = inputLine[3] != '\0' && inputLine[4] == '-' ? 0 : 1;
+  } else if (Is("told")) {
+    CommandTold();
+  } else if (Is("whispered") || Is("heardkibitz") || Is("heardshout") || Is("heardsshout") || Is("rating")) {
+    // ignored
+  } else if (Is("edit")) {
+    EditPosition();
+  } else if (Is("white")) {
+    engineColour = bookthinkerOn ? White : Black;
+  } else if (Is("black")) {
+    engineColour = bookthinkerOn ? Black : White;
+    if (moveCount < INT32_MAX) ++moveCount;
+  } else if (Is("a2a3") && moveCount == 0) {
+    blackStartsSetup = 1;
+  } else if (Is("force")) {
+    engineColour = Black;
+    forceMode = 1;
+  } else if (Is("draw")) {
+    AnswerDrawOffer();
+  } else if (Is("result")) {
+    engineColour = Black;
+  } else if (Is("st")) {
+    CommandSt();
+  } else if (Is("undo")) {
+    CommandUndo();
+  } else if (Is("remove")) {
+    TakeBack("2");
+  } else if (Is("ping")) {
+    CommandPing();
+  } else if (Is("name")) {
+    CommandName();
+  } else if (Is("analyze")) {
+    CommandAnalyze();
+  } else if (Is("time")) {
+    CommandTime();
+  } else if (Is("level")) {
+    CommandLevel();
+  } else if (Is("?")) {
+    CommandMoveNow();
+  } else if (Is("otim")) {
+    // ignored
+  } else if (Is("post")) {
+    postThinking = 1;
+    PrintText("Thinking output (pv lines) is on\n");
+  } else if (Is("nopost")) {
+    postThinking = 0;
+    PrintText("Thinking output (pv lines) is off\n");
+  } else if (Is("random")) {
+    // ignored
+  } else if (Is("xboard")) {
+    xboardMode = 1;
+    PrintText("feature done=0\n");
+  } else if (Is("computer") || Is("easy") || Is("hard") || Is("accepted") || Is("rejected")) {
+    // ignored
+  } else {
+    MoveOrUnknown();
+  }
+}
+
+int CommandLoop() {
+  bestScore = 0.0f;
+  forceMode = 1;
+  for (;;) {
+    if (engineColour == sideToMove && !forceMode) {
+      if (!EngineMove()) return 1;
+      continue;
+    }
+    if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) return 1;
+    if (inputLine[0] == '\n') continue;
+    if (!xboardMode) PrintText("\n> ");
+    TakeFirstWord();
+    // A line of only blanks holds no command and no move.
+    if (wordBuffer[0] == '\0') continue;
+    Dispatch();
+  }
+}
