@@ -1,0 +1,97 @@
+// Quiescence search: captures and promotions, or every evasion in check.
+#include "search/quiesce.h"
+
+#include "board/capture_gen.h"
+#include "board/make_move.h"
+#include "board/move_list.h"
+#include "eval/evaluate.h"
+#include "frontend/notation.h"
+#include "search/ordering.h"
+#include "search/transposition.h"
+#include "search/variation.h"
+
+namespace {
+// A node this close to the end of the per-ply stack stands pat: MakeMove
+// writes the record of the next ply.
+constexpr int QuiesceLastPly = MaxPlies - 2;
+}
+
+Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score probeValue, uint8_t probeFlag,
+              uint32_t probeExtra) {
+  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra);
+
+  // cut-off on the static value?
+  if (standPat >= beta) {
+    searchStats.leafNodes++;
+    searchStats.nodes++;
+    FreeVariation(slot);
+    slot = nullptr;
+    return standPat;
+  }
+  if (standPat > alpha) alpha = standPat;
+  Score best = standPat;
+
+  Move* list = nullptr;
+  int count = 0;
+  if (ply < QuiesceLastPly) GenerateCaptures(list, count);
+  if (count == 0) {
+    searchStats.leafNodes++;
+    searchStats.nodes++;
+    FreeVariation(slot);
+    slot = nullptr;
+    return standPat;
+  }
+  searchStats.interiorNodes++;
+  searchStats.quiesceNodes++;
+  searchStats.nodes++;
+
+  // stored variation first, whatever kind of move it is
+  bool haveStored = false;
+  Move stored = NoMove;
+  if (slot != nullptr) {
+    haveStored = true;
+    stored = slot->move;
+    MakeMove(stored);
+    Score s = Score(-Quiesce(Score(-beta), Score(-alpha), slot->next, -2, 0, 0, 0));
+    UnmakeMove();
+    if (s > standPat) {
+      best = s;
+      if (s >= beta) {
+        FreeMoveList(list);
+        return s;
+      }
+      if (s > alpha) alpha = s;
+    } else {
+      FreeVariation(slot);
+      slot = nullptr;
+    }
+  }
+
+  for (int k = count / 2 - 1; k >= 1; --k) SiftBest(list, k, count - 1);
+  for (int i = count - 1; i >= 0; --i) {
+    if (i > 0) SiftBest(list, 0, i);
+    Move m = list[0];
+    if (!haveStored || !SameMove(m, stored)) {
+      MakeMove(m);
+      PathMove* child = nullptr;
+      Score s = Score(-Quiesce(Score(-beta), Score(-alpha), child, -2, 0, 0, 0));
+      UnmakeMove();
+      if (s > best) {
+        best = s;
+        FreeVariation(slot);
+        PathMove* node = NewPathMove();
+        WriteMoveText(m, node->text);
+        node->move = m;
+        node->next = child;
+        slot = node;
+        if (s >= beta) break;
+        if (s > alpha) alpha = s;
+      } else {
+        FreeVariation(child);
+      }
+    }
+    if (i > 0) list[0] = list[i];
+  }
+  FreeMoveList(list);
+  return best;
+}

@@ -1,0 +1,300 @@
+// Fail-soft principal-variation alpha-beta search below the root.
+#include "search/search.h"
+
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
+#include "board/move_list.h"
+#include "config/settings.h"
+#include "frontend/notation.h"
+#include "frontend/platform.h"
+#include "search/ordering.h"
+#include "search/quiesce.h"
+#include "search/think.h"
+#include "search/transposition.h"
+#include "search/variation.h"
+
+uint8_t stopSearch = 0;
+int repetitionSeen = 0;
+int fiftyMovesSeen = 0;
+
+namespace {
+
+// Beyond this ply a node is searched as a horizon node, so that the
+// quiescence search below it still fits into the per-ply stack.
+constexpr int HorizonPly = MaxPlies - 160;
+
+// Marks the first move of a line that came back from the quiescence search.
+void MarkQuiesceLine(PathMove* line) {
+  if (line == nullptr || line->text[0] == '.') return;
+  memmove(line->text + 1, line->text, 6);
+  line->text[0] = '.';
+  line->text[7] = 0;
+}
+
+void UnmarkLine(PathMove* line) {
+  memmove(line->text, line->text + 1, 6);
+  line->text[6] = ' ';
+  line->text[7] = 0;
+}
+
+// The slot's content becomes the one table move.
+void ReplaceByTableMove(PathMove*& slot, const Move& move) {
+  FreeVariation(slot);
+  slot = NewPathMove();
+  WriteMoveText(move, slot->text);
+  slot->move = move;
+}
+
+bool IsDraw() {
+  const PlyRecord& here = plies[ply];
+  int lastIrreversible = here.lastIrreversible;
+  if (ply - lastIrreversible >= 100) {
+    if (fiftyMoveRuleOn) fiftyMovesSeen = 1;
+    return true;
+  }
+  for (int p = int(ply) - 2; p >= lastIrreversible; p -= 2) {
+    if (plies[p].key == here.key) {
+      if (threeFoldRepOn) repetitionSeen = 1;
+      return true;
+    }
+  }
+  repetitionSeen = 0;
+  fiftyMovesSeen = 0;
+  return false;
+}
+
+void AddHistory(const Move& move, int depth) {
+  if (move.flags & Capture) return;
+  if (depth < 16) historyTable[sideToMove][move.from][move.to] += uint16_t(1u << depth);
+}
+
+}  // namespace
+
+bool TableMoveIsPlausible(const Move& move) {
+  PieceCode mover = board[move.from];
+  if (mover == EmptySquare || (mover & OffBoard) || ColourOf(mover) != sideToMove) return false;
+  PieceCode target = board[move.to];
+  if (target & OffBoard) return false;
+  // Moves that no position with this key can have; playing them would
+  // corrupt the board (after a key collision).
+  if (target & KingBit) return false;
+  if ((move.flags & Capture) && !(move.flags & EnPassant) && target == EmptySquare) return false;
+  if ((move.flags & EnPassant) && move.to != plies[ply].epSquare) return false;
+  if (move.captured == EmptySquare) return target == EmptySquare;
+  if (target != EmptySquare) return ColourOf(target) != sideToMove;
+  return (move.flags & EnPassant) != 0;
+}
+
+Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
+  const Score origAlpha = alpha;
+  const uint32_t nodesAtEntry = searchStats.nodes;
+
+  // draw?
+  if (IsDraw()) {
+    searchStats.leafNodes++;
+    searchStats.nodes++;
+    return 0;
+  }
+
+  // table
+  int8_t probeDraft = -1;
+  Score probeValue = 0;
+  uint8_t probeFlag = 0;
+  uint32_t probeExtra = 0;
+  Move tableMove = NoMove;
+  ProbeResult hit;
+  if (ProbeTable(hit)) {
+    if (TableMoveIsPlausible(hit.move)) {
+      probeDraft = hit.draft;
+      probeValue = hit.value;
+      probeFlag = hit.flag;
+      probeExtra = hit.nodeCount;
+      tableMove = hit.move;
+    } else {
+      MoveText text;
+      WriteMoveText(hit.move, text);
+      Print("Illegal move: %s\n", text);
+      Print("Error (Illegal move): %s\n", text);
+      searchStats.illegalTableMoves++;
+    }
+  }
+
+  // table cut-off?
+  if (depth <= probeDraft) {
+    if (keepMethod == KeepBigAll) {
+      searchStats.nodeCredit += probeExtra;
+      searchStats.nodes += probeExtra;
+    }
+    if (probeFlag == Exact) {
+      searchStats.leafNodes++;
+      searchStats.nodes++;
+      ReplaceByTableMove(slot, tableMove);
+      return probeValue;
+    }
+    if (probeFlag == LowerBound) {
+      alpha = origAlpha > probeValue ? origAlpha : probeValue;
+    } else if (probeValue < beta) {
+      beta = probeValue;
+    }
+    if (alpha >= beta) {
+      searchStats.leafNodes++;
+      searchStats.nodes++;
+      ReplaceByTableMove(slot, tableMove);
+      return probeValue;
+    }
+  }
+
+  // horizon?
+  if (depth <= 0 || ply >= HorizonPly) {
+    Score r = Quiesce(alpha, beta, slot, probeDraft, probeValue, probeFlag, probeExtra);
+    MarkQuiesceLine(slot);
+    return r;
+  }
+
+  searchStats.interiorNodes++;
+  searchStats.nodes++;
+
+  bool first = true;
+  Score best = 0;
+  Move bestMove = NoMove;
+  bool haveStored = false;
+  Move stored = NoMove;
+
+  // stored variation first
+  if (slot != nullptr) {
+    PathMove* line = slot;
+    if (line->text[0] == '.') UnmarkLine(line);
+    haveStored = true;
+    stored = line->move;
+    MakeMove(stored);
+    best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), line->next));
+    UnmakeMove();
+    bestMove = stored;
+    if (stopSearch) return -Infinity;
+    if (best >= beta) goto endOfNode;
+    if (best > alpha) alpha = best;
+    first = false;
+  }
+
+  // table move next
+  if (probeDraft >= 0 && !(haveStored && SameMove(tableMove, stored))) {
+    if (first) {
+      PathMove* node = NewPathMove();
+      WriteMoveText(tableMove, node->text);
+      node->move = tableMove;
+      slot = node;
+      MakeMove(tableMove);
+      best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
+      UnmakeMove();
+      bestMove = tableMove;
+      if (stopSearch) return -Infinity;
+    } else {
+      PathMove* child = nullptr;
+      bool improved = false;
+      MakeMove(tableMove);
+      Score s = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
+      if (s > best && !stopSearch) {
+        FreeVariation(slot->next);
+        slot->next = child;
+        child = nullptr;
+        best = s < beta ? Score(-Search(depth - 1, -Infinity, Score(-s), slot->next)) : s;
+        improved = true;
+      }
+      UnmakeMove();
+      if (stopSearch) {
+        FreeVariation(child);
+        return -Infinity;
+      }
+      if (improved) {
+        WriteMoveText(tableMove, slot->text);
+        slot->move = tableMove;
+        bestMove = tableMove;
+      } else {
+        FreeVariation(child);
+      }
+    }
+    if (best >= beta) goto endOfNode;
+    if (best > alpha) alpha = best;
+    first = false;
+  }
+
+  {
+    Move* list = nullptr;
+    int count = 0;
+    GenerateMoves(list, count);
+    if (count == 0) {
+      searchStats.leafNodes++;
+      searchStats.interiorNodes--;
+      if (IsAttacked(kingSquare[sideToMove], sideToMove ^ 1)) return Score(-(MateValue - (ply - startPly)));
+      return 0;
+    }
+
+    for (int k = count / 2 - 1; k >= 1; --k) SiftBest(list, k, count - 1);
+    for (int i = count - 1; i >= 0; --i) {
+      if (i > 0) SiftBest(list, 0, i);
+      Move m = list[0];
+      if ((haveStored && SameMove(m, stored)) || (probeDraft >= 0 && SameMove(m, tableMove))) {
+        if (i > 0) list[0] = list[i];
+        continue;
+      }
+      PathMove* child = nullptr;
+      bool improved = false;
+      if (first) {
+        PathMove* node = NewPathMove();
+        WriteMoveText(m, node->text);
+        node->move = m;
+        slot = node;
+        MakeMove(m);
+        best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
+        UnmakeMove();
+        first = false;
+        improved = true;
+        bestMove = m;
+        if (stopSearch) {
+          FreeMoveList(list);
+          return -Infinity;
+        }
+      } else {
+        MakeMove(m);
+        Score s = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
+        if (s > best && !stopSearch) {
+          FreeVariation(slot->next);
+          slot->next = child;
+          child = nullptr;
+          best = s < beta ? Score(-Search(depth - 1, -Infinity, Score(-s), slot->next)) : s;
+          improved = true;
+        }
+        UnmakeMove();
+        if (stopSearch) {
+          FreeMoveList(list);
+          FreeVariation(child);
+          return -Infinity;
+        }
+        if (improved) {
+          WriteMoveText(m, slot->text);
+          slot->move = m;
+          bestMove = m;
+        } else {
+          FreeVariation(child);
+        }
+      }
+      if (improved) {
+        if (best >= beta) {
+          FreeMoveList(list);
+          goto endOfNode;
+        }
+        if (best > alpha) alpha = best;
+      }
+      if (i > 0) list[0] = list[i];
+    }
+    FreeMoveList(list);
+  }
+
+endOfNode:
+  AddHistory(bestMove, depth);
+  StoreEntry(depth, best, origAlpha, beta, bestMove, nodesAtEntry);
+  return best;
+}
