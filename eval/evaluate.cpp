@@ -1,0 +1,263 @@
+// Static evaluation with exact mate and stalemate recognition.
+//
+// Runs at every quiescence node, so it never generates moves: escapes from
+// check and legal moves are looked for on the precomputed rays and stop at
+// the first one found.
+#include "eval/evaluate.h"
+
+#include "board/attacks.h"
+#include "board/geometry.h"
+#include "search/think.h"
+#include "search/transposition.h"
+
+static inline bool IsOwn(PieceCode p, int side) { return p != EmptySquare && !(p & OffBoard) && (p & ColourBit) == side; }
+static inline bool IsEnemy(PieceCode p, int side) { return p != EmptySquare && !(p & OffBoard) && (p & ColourBit) != side; }
+// A piece pinned along pin may move along offset only when offset lies on its line.
+static inline bool PinAllows(int16_t pin, int offset) { return pin == 0 || pin == offset || pin == -offset; }
+
+// First occupied square of a ray, 0 when the ray meets nothing.
+template <int Length>
+static inline Square FirstOccupied(const Square (&ray)[Length]) {
+  for (int i = 0; i < Length && ray[i] != 0; ++i)
+    if (board[ray[i]] != EmptySquare) return ray[i];
+  return 0;
+}
+
+// A piece of the side to move can reach target along a line: the first piece
+// met from target in some direction is one of its sliders of the right kind,
+// unpinned or pinned along that line.
+static bool SliderReaches(Square target, int side) {
+  for (int i = 0; i < 4; ++i) {
+    const Square s = FirstOccupied(diagonalRays[target][i]);
+    if (s != 0 && (board[s] & BishopOrQueen) && IsOwn(board[s], side) && PinAllows(pinDirection[s], diagonalOffsets[i]))
+      return true;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const Square s = FirstOccupied(orthogonalRays[target][i]);
+    if (s != 0 && (board[s] & RookOrQueen) && IsOwn(board[s], side) && PinAllows(pinDirection[s], orthogonalOffsets[i]))
+      return true;
+  }
+  return false;
+}
+
+static bool UnpinnedKnightReaches(Square target, int side) {
+  const PieceCode knight = PieceCode(KnightBit | side);
+  for (int i = 0; i < 8 && knightTargets[target][i] != 0; ++i) {
+    const Square s = knightTargets[target][i];
+    if (board[s] == knight && pinDirection[s] == 0) return true;
+  }
+  return false;
+}
+
+bool KingHasMove(Square kingAt) {
+  const int side = sideToMove;
+  const int enemy = 1 - side;
+  const int nrCheckers = checkCount < 2 ? checkCount : 2;
+  const PieceCode king = board[kingAt];
+  board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
+
+  bool found = false;
+  for (int group = 0; group < 2 && !found; ++group) {
+    for (int i = 0; i < 4 && !found; ++i) {
+      const int offset = group == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
+      const Square s = group == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
+      if (s == 0) continue;
+      const PieceCode target = board[s];
+      bool onCheckLine = false, awayFromChecker = false;
+      for (int c = 0; c < nrCheckers; ++c) {
+        const int d = checkers[c].direction;
+        if (d == 0) continue;
+        if (offset == d) onCheckLine = true;
+        if (offset == -d) awayFromChecker = true;
+      }
+      if (target == EmptySquare) {
+        found = !onCheckLine && !awayFromChecker && !IsAttacked(s, enemy);
+      } else if (IsEnemy(target, side)) {
+        found = !awayFromChecker && !IsAttacked(s, enemy);
+      }
+    }
+  }
+
+  if (!found && checkCount == 0) {
+    const CastlingRights rights = plies[ply].castling;
+    const int base = side == White ? MakeSquare(1, 1) : MakeSquare(1, 8);  // a1 or a8
+    const CastlingRights kingSide = side == White ? WhiteKingSide : BlackKingSide;
+    const CastlingRights queenSide = side == White ? WhiteQueenSide : BlackQueenSide;
+    const Square b = Square(base + 1), c = Square(base + 2), d = Square(base + 3);
+    const Square f = Square(base + 5), g = Square(base + 6);
+    if ((rights & kingSide) && board[f] == EmptySquare && board[g] == EmptySquare && !IsAttacked(f, enemy) &&
+        !IsAttacked(g, enemy))
+      found = true;
+    else if ((rights & queenSide) && board[d] == EmptySquare && board[c] == EmptySquare &&
+             board[b] == EmptySquare && !IsAttacked(d, enemy) && !IsAttacked(c, enemy))
+      found = true;
+  }
+
+  board[kingAt] = king;
+  return found;
+}
+
+bool CanInterpose(const Checker& checker) {
+  const int side = sideToMove;
+  const int forward = side == White ? 16 : -16;
+  const int startRank = side == White ? 2 : 7;
+  const PieceCode pawn = PieceCode(PawnBit | side);
+  const int direction = checker.direction;
+  if (direction == 0) return false;
+
+  Square s = Square(kingSquare[side] + direction);
+  for (int steps = 0; steps < 7 && s != checker.square && IsPlayingSquare(s); ++steps, s = Square(s + direction)) {
+    // A pawn advancing onto the square, one step or a double step from its start rank.
+    const int behind = s - forward;
+    if (behind > 0 && behind < BoardSize) {
+      if (board[behind] == pawn) {
+        if (PinAllows(pinDirection[behind], 16)) return true;
+      } else if (board[behind] == EmptySquare) {
+        const int twoBehind = behind - forward;
+        if (twoBehind > 0 && twoBehind < BoardSize && board[twoBehind] == pawn && RankOf(Square(twoBehind)) == startRank &&
+            PinAllows(pinDirection[twoBehind], 16))
+          return true;
+      }
+    }
+    if (UnpinnedKnightReaches(s, side)) return true;
+    if (SliderReaches(s, side)) return true;
+  }
+  return false;
+}
+
+// An escape from a single check other than by interposing or a king move:
+// capturing the checker with a pawn (also en passant), a knight or a slider.
+static bool CheckerCanBeCaptured(const Checker& checker) {
+  const int side = sideToMove;
+  const Square target = checker.square;
+  const PieceCode pawn = PieceCode(PawnBit | side);
+
+  // Pawns attacking the checker sit on the enemy's capture targets of its square.
+  for (int i = 0; i < 2; ++i) {
+    const Square s = pawnCaptureTargets[1 - side][target][i];
+    if (s != 0 && board[s] == pawn && PinAllows(pinDirection[s], target - s)) return true;
+  }
+
+  // The checker is the pawn that has just stepped two squares past the en-passant square.
+  const Square epSquare = plies[ply].epSquare;
+  if (epSquare != NoEpSquare && epSquare == target + (side == White ? 16 : -16)) {
+    const Square left = Square(target - 1), right = Square(target + 1);
+    if (board[left] == pawn && pinDirection[left] == 0) return true;
+    if (board[right] == pawn && pinDirection[right] == 0) return true;
+  }
+
+  if (UnpinnedKnightReaches(target, side)) return true;
+  return SliderReaches(target, side);
+}
+
+// The en-passant capture from from onto epSquare leaves the own king safe
+// along its rank: with both pawns lifted, the first piece met on each side of
+// the king is no enemy rook or queen.
+static bool EnPassantKeepsRankSafe(Square from, Square epSquare) {
+  const int side = sideToMove;
+  const Square victim = Square(epSquare - (side == White ? 16 : -16));
+  const PieceCode mover = board[from], captured = board[victim];
+  board[from] = EmptySquare;
+  board[victim] = EmptySquare;
+  const Square k = kingSquare[side];
+  bool safe = true;
+  for (int i = 2; i < 4; ++i) {  // orthogonal directions +1 and -1
+    const Square s = FirstOccupied(orthogonalRays[k][i]);
+    if (s != 0 && (board[s] & RookOrQueen) && IsEnemy(board[s], side)) safe = false;
+  }
+  board[from] = mover;
+  board[victim] = captured;
+  return safe;
+}
+
+static bool PawnHasMove(Square s, int side) {
+  const int16_t pin = pinDirection[s];
+  if (PinAllows(pin, 16) && board[pawnPushTargets[side][s].single] == EmptySquare) return true;
+  const Square epSquare = plies[ply].epSquare;
+  for (int i = 0; i < 2; ++i) {
+    const Square t = pawnCaptureTargets[side][s][i];
+    if (t == 0 || !PinAllows(pin, t - s)) continue;
+    if (IsEnemy(board[t], side)) return true;
+    if (t == epSquare && EnPassantKeepsRankSafe(s, t)) return true;
+  }
+  return false;
+}
+
+static bool PieceHasMove(const PieceEntry& entry, int side) {
+  const PieceCode p = entry.piece;
+  const Square s = entry.square;
+  if (p & PawnBit) return PawnHasMove(s, side);
+  if (p & KnightBit) {
+    if (pinDirection[s] != 0) return false;
+    for (int i = 0; i < 8 && knightTargets[s][i] != 0; ++i)
+      if (!IsOwn(board[knightTargets[s][i]], side)) return true;
+    return false;
+  }
+  if (p & KingBit) return KingHasMove(s);
+  const int16_t pin = pinDirection[s];
+  if (p & BishopOrQueen) {
+    for (int i = 0; i < 4; ++i) {
+      const Square t = diagonalRays[s][i][0];
+      if (t != 0 && PinAllows(pin, diagonalOffsets[i]) && !IsOwn(board[t], side)) return true;
+    }
+  }
+  if (p & RookOrQueen) {
+    for (int i = 0; i < 4; ++i) {
+      const Square t = orthogonalRays[s][i][0];
+      if (t != 0 && PinAllows(pin, orthogonalOffsets[i]) && !IsOwn(board[t], side)) return true;
+    }
+  }
+  return false;
+}
+
+Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t probeExtra) {
+  // probe
+  if (probeDraft == -2) {
+    ProbeResult entry;
+    if (ProbeTable(entry)) {
+      probeDraft = entry.draft;
+      probeValue = entry.value;
+      probeFlag = entry.flag;
+      probeExtra = entry.nodeCount;
+    } else {
+      probeDraft = -1;
+    }
+  }
+
+  AnalyseChecksAndPins();
+  const int side = sideToMove;
+  const Score mated = Score(int(ply) - int(startPly) - MateValue);
+
+  // in check: any way out forbids standing pat
+  if (checkCount == 1) {
+    const Checker& checker = checkers[0];
+    if (CheckerCanBeCaptured(checker)) return -Infinity;
+    if (checker.direction != 0 && checker.square != kingSquare[side] + checker.direction && CanInterpose(checker))
+      return -Infinity;
+    if (KingHasMove(kingSquare[side])) return -Infinity;
+    return mated;
+  }
+  if (checkCount >= 2) return KingHasMove(kingSquare[side]) ? Score(-Infinity) : mated;
+
+  // stalemate?
+  bool hasMove = false;
+  for (int i = 0; i < pieceCount[side] && i < MaxPieces && !hasMove; ++i) hasMove = PieceHasMove(pieceList[side][i], side);
+  if (!hasMove) return 0;
+
+  Score score = Score(int32_t(material[side]) + positional[side] - material[1 - side] - positional[1 - side]);
+
+  // stored bound
+  if (probeDraft != -1) {
+    if (keepMethod == KeepBigAll) {
+      searchStats.nodeCredit += probeExtra;
+      searchStats.nodes += probeExtra;
+    }
+    if (probeFlag == Exact)
+      score = probeValue;
+    else if (probeFlag == UpperBound && probeValue < score)
+      score = probeValue;
+    else if (probeFlag == LowerBound && probeValue > score)
+      score = probeValue;
+  }
+  return score;
+}
