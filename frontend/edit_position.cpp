@@ -1,0 +1,85 @@
+// Edit mode: the GUI sets up a position piece by piece.
+#include "frontend/edit_position.h"
+
+#include <cstring>
+
+#include "board/position.h"
+#include "frontend/command_loop.h"
+#include "frontend/platform.h"
+#include "frontend/show_board.h"
+#include "frontend/startup.h"
+
+static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+void EditPosition() {
+  positionEdited = 1;
+  PrepareEmptyGame();
+  Colour colour = White;
+  char line[256];
+  while (fgets(line, sizeof line, commandInput) != nullptr) {
+    const char first = line[0];
+    if (first == '.') break;
+    if (first == '#') continue;  // the board is already empty
+    if (first == 'c') {
+      colour = colour == White ? Black : White;
+      continue;
+    }
+    if (first != '\0' && strchr("BKNPQR", first) != nullptr && line[1] >= 'a' && line[1] <= 'h' && line[2] >= '1' &&
+        line[2] <= '8') {
+      const char text[5] = {colour == White ? 'W' : 'B', first, line[1], line[2], '\0'};
+      PlacePieceFromText(text);
+    }
+  }
+  ShowBoard();
+}
+
+void PlacePieceFromText(const char* text) {
+  const size_t length = strnlen(text, 8);
+  Colour colour;
+  switch (Lower(text[0])) {
+    case 'w': colour = White; break;
+    case 'b': colour = Black; break;
+    default:
+      Print("ERROR: Unknown color in piece '%s'\n", text);
+      return;
+  }
+  PieceCode kind = PawnBit;
+  char fileChar = 0, rankChar = 0;
+  if (length == 3) {
+    fileChar = text[1];
+    rankChar = text[2];
+  } else {
+    switch (Lower(text[1])) {
+      case 'b': kind = BishopBit; break;
+      case 'k': kind = KingBit; break;
+      case 'n': kind = KnightBit; break;
+      case 'p': kind = PawnBit; break;
+      case 'q': kind = QueenBit; break;
+      case 'r': kind = RookBit; break;
+      default:
+        Print("ERROR: unknown piece in piece '%s'\n", text);
+        return;
+    }
+    if (length >= 4) {
+      fileChar = text[2];
+      rankChar = text[3];
+    }
+  }
+  const uint16_t square = uint16_t(rankChar * 16 + Lower(fileChar) - 848);
+  const int rank = square / 16 - 1;
+  const int file = square & 15;
+  if (rank < 1 || rank > 8 || file < 1 || file > 8 || board[square] != EmptySquare) {
+    Print("ERROR: wrong square in piece '%s'\n", text);
+    return;
+  }
+  // The piece lists hold sixteen pieces a side and one king.
+  if (pieceCount[colour] >= MaxPieces) {
+    Print("ERROR: too many pieces in piece '%s'\n", text);
+    return;
+  }
+  if (kind == KingBit && kingSquare[colour] != NoSquare && board[kingSquare[colour]] == (KingBit | colour)) {
+    Print("ERROR: second king in piece '%s'\n", text);
+    return;
+  }
+  PlacePiece(PieceCode(kind | colour), square);
+}

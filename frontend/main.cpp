@@ -1,0 +1,15 @@
+// The engine's entry: a console program driven over standard input and output.
+#include "frontend/command_loop.h"
+#include "frontend/platform.h"
+#include "frontend/startup.h"
+
+int main(int argc, char** argv) {
+  engineColour = Black;
+  MakeStreamsUnbuffered();
+  InstallInterruptHandler();
+  ReadCommandLine(argc, argv);
+  PrintBanner();
+  CommandLoop();
+  ShowAllocationCounts();
+  return 0;
+}

@@ -1,0 +1,89 @@
+// Process start-up: command line, banner, the new-game sequence and the exit report.
+#include "frontend/startup.h"
+
+#include <cstring>
+
+#include "board/geometry.h"
+#include "board/move_list.h"
+#include "board/position.h"
+#include "config/hash_keys.h"
+#include "config/settings.h"
+#include "eval/piece_values.h"
+#include "frontend/command_loop.h"
+#include "frontend/notation.h"
+#include "frontend/platform.h"
+#include "search/ordering.h"
+#include "search/transposition.h"
+#include "search/variation.h"
+
+struct HashOption {
+  const char* name;
+  int bits;
+};
+
+// The sizes in the names are megabytes; 22 and 32 map to 20 and 19 bits.
+static const HashOption hashOptions[] = {
+    {"-hash-3", 16},  {"-hash-6", 17},  {"-hash-12", 18}, {"-hash-22", 20},
+    {"-hash-32", 19}, {"-hash-82", 22}, {"-hash-164", 23},
+};
+
+void ReadCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    for (const HashOption& option : hashOptions) {
+      if (strcmp(argv[i], option.name) == 0) {
+        memoryCommandEnabled = false;
+        nrTtBits = option.bits;
+        ++i;  // an option is always followed by one argument
+        break;
+      }
+    }
+  }
+}
+
+void PrintBanner() {
+  Print("\nTarquen chess engine v%s\n", "1.33wb QX");
+  PrintText("------------------------------\n");
+  PrintText("\n");
+  PrintText("24 january 1995, a chess program by Ostrel\n");
+  PrintText("Ported to the WinBoard engine protocol [06-09-10]\n");
+  PrintText("\n--------\n");
+  PrintText("\nThis version of Tarquen is Winboard only!.\n");
+  PrintText("\nIt must be loaded into a Winboard compatible\n");
+  PrintText("\nchess gui interface.\n\n");
+  PrintText("Type 'quit' to terminate\n\n");
+  PrintText("\n> ");
+}
+
+void PrepareEmptyGame() {
+  InitTranspositionTable();
+  InitHashKeys();
+  CheckHashKeys();
+  ResetPosition();
+  ComputePositionalSums();
+  ClearHistory();
+  BuildGeometry();
+  BuildPieceLetters();
+  SetPieceValues();
+  allocatedMoveLists = 0;
+  allocatedPathMoves = 0;
+}
+
+void InitialiseGame() {
+  ReadSettings(SettingsFileName);
+  PrepareEmptyGame();
+  SetupInitialPosition();
+  BuildPackingTables();
+  ScaleTables();
+  suppressMoveRequired = 1;
+  forceMode = 0;
+  searchDepth = 80;
+  moveCount = 0;
+  timeBudget = 0;
+}
+
+void ShowAllocationCounts() {
+  Print("Allocated move lists: %d\n", allocatedMoveLists);
+  Print("Allocated path moves: %d\n", allocatedPathMoves);
+}
+
+void IgnoreInterrupt(int signalNumber) { InstallInterruptHandler(); }
