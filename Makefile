@@ -41,3 +41,42 @@ perft: release
 
 clean:
 	rm -rf build build-debug build-sanitize build-windows build-fuzz
+
+# Windows console programs (tarquen.exe, tarquen-bench.exe), cross-compiled
+# with mingw-w64 and statically linked, into build-windows/.
+WINDOWS_BUILD ?= build-windows
+
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The protocol transcripts against tarquen.exe under wine.
+windows-test: release
+	cd $(BUILD) && ctest --output-on-failure -L windows
+
+# DESTDIR is honoured as usual: make install DESTDIR=/tmp/root PREFIX=/usr
+install: release
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: release
+	cd $(BUILD) && cpack -G DEB
+
+# Fuzzing the command loop with libFuzzer (clang 14).  "make fuzz" is the
+# bounded run of CI; "make fuzz-long" runs for FUZZ_LONG_SECONDS.
+.PHONY: fuzz-build
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 90
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_CXX ?= $(shell command -v clang++-14 || command -v clang++)
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	  -DTARQUEN_FUZZ=ON -DTARQUEN_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarquen-fuzz
+
+fuzz: fuzz-build
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-long: fuzz-build
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS)

@@ -1,0 +1,99 @@
+// libFuzzer target: arbitrary bytes as protocol lines, edit-mode lines, move
+// words and the settings file, fed to the command loop of one engine process.
+//
+// Input layout: if the bytes contain the line "%%", everything before it is
+// written to tarquen.ini in the working directory and everything after it is
+// the command input; otherwise there is no settings file and all bytes are
+// commands.  Every run starts with "new" and a one-ply depth limit, and the
+// limit is restated after every line, so no search can run long: a "new" or
+// "sd 40" of the input is always followed by "sd 1" before the next move.
+// "analyze" (which searches to depth 96 at once) is replaced by "post".
+// A run that ends normally or through "quit" must leave no move list and no
+// path move allocated.
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/move_list.h"
+#include "config/settings.h"
+#include "frontend/command_loop.h"
+#include "frontend/platform.h"
+#include "search/transposition.h"
+#include "search/variation.h"
+
+static jmp_buf endOfProcess;
+static std::string outputSink;
+
+static void ReturnToHarness(int status) { longjmp(endOfProcess, 1); }
+
+static void WriteSettingsFile(const uint8_t* data, size_t size) {
+  FILE* file = fopen(SettingsFileName, "wb");
+  if (file == nullptr) abort();
+  if (size > 0) fwrite(data, 1, size, file);
+  fclose(file);
+}
+
+// The command text: prelude, then each input line followed by the depth limit.
+static std::string BuildCommands(const uint8_t* data, size_t size) {
+  std::string commands = "new\nsd 1\n";
+  size_t start = 0;
+  while (start < size) {
+    const uint8_t* newline = static_cast<const uint8_t*>(memchr(data + start, '\n', size - start));
+    size_t end = newline != nullptr ? size_t(newline - data) : size;
+    std::string line(reinterpret_cast<const char*>(data + start), end - start);
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 7, "analyze") == 0) line = "post";
+    commands += line;
+    commands += "\nsd 1\n";
+    start = end + 1;
+  }
+  return commands;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const char separator[] = "\n%%\n";
+  const uint8_t* commandStart = data;
+  size_t commandSize = size;
+  const void* found = nullptr;
+  if (size >= 3 && memcmp(data, "%%\n", 3) == 0) {
+    WriteSettingsFile(data, 0);
+    commandStart = data + 3;
+    commandSize = size - 3;
+  } else if (size >= 4 && (found = memmem(data, size, separator, 4)) != nullptr) {
+    size_t settingsSize = size_t(static_cast<const uint8_t*>(found) - data);
+    WriteSettingsFile(data, settingsSize);
+    commandStart = data + settingsSize + 4;
+    commandSize = size - settingsSize - 4;
+  } else {
+    remove(SettingsFileName);
+  }
+
+  std::string commands = BuildCommands(commandStart, commandSize);
+  FILE* input = fmemopen(&commands[0], commands.size(), "r");
+  if (input == nullptr) abort();
+
+  ResetSettings();
+  ResetFrontEndState();
+  nrTtBits = 16;  // small tables keep "new" fast
+  memoryCommandEnabled = true;
+  outputSink.clear();
+  outputCapture = &outputSink;
+  commandInput = input;
+  endProcessHook = ReturnToHarness;
+
+  if (setjmp(endOfProcess) == 0) CommandLoop();
+
+  endProcessHook = nullptr;
+  commandInput = stdin;
+  outputCapture = nullptr;
+  fclose(input);
+  if (allocatedMoveLists != 0 || allocatedPathMoves != 0) {
+    fprintf(stderr, "allocation counters not zero at the end: move lists %u, path moves %u\n",
+            unsigned(allocatedMoveLists), unsigned(allocatedPathMoves));
+    abort();
+  }
+  return 0;
+}
