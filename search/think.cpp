@@ -1,0 +1,286 @@
+// Iterative deepening driver: time control, root ordering, thinking output.
+#include "search/think.h"
+
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
+#include "board/move_list.h"
+#include "board/position.h"
+#include "config/settings.h"
+#include "eval/piece_values.h"
+#include "frontend/command_loop.h"
+#include "frontend/game_end.h"
+#include "frontend/notation.h"
+#include "frontend/platform.h"
+#include "search/ordering.h"
+#include "search/quiesce.h"
+#include "search/search.h"
+#include "search/transposition.h"
+#include "search/variation.h"
+
+uint16_t startPly = 0;
+int depthCap = 96;
+int printedDepth = 0;
+int shortestMateFound = 0;
+
+namespace {
+
+constexpr int MaxStartPly = 455;
+constexpr int DeepestDepth = 96;
+constexpr int PrintableDepth = 31;
+
+// One line per root move; the first node is the root move itself.  Sized for
+// the generator's buffer so that composed positions cannot overrun it.
+PathMove* rootVariations[MoveBufferSize];
+
+int64_t deadline = 0;
+double searchStartSeconds = 0.0;
+
+bool DeadlineReached() { return ClockMilliseconds() >= deadline; }
+
+bool SideToMoveInCheck() { return IsAttacked(kingSquare[sideToMove], sideToMove ^ 1); }
+
+void PrintThinkingLine(int depth, Score value) {
+  if (!postThinking) return;
+  if (depth >= 1 && depth <= PrintableDepth) printedDepth = depth;
+  int centiseconds = int((ClockSeconds() - searchStartSeconds) * 100.0);
+  unsigned long nodes = searchStats.nodes;
+  Print("%2d ", printedDepth);
+  Print("%d ", int(value));
+  Print("%d ", centiseconds);
+  Print("%lu ", nodes);
+  PrintVariation(rootVariations[0]);
+  if (positionEdited && shortestMateFound) Print(" (%s)", "--> Shortest mate found!");
+  Print("\n");
+  if (icsMode) {
+    Print("tellics whisper kibitz %2d ", printedDepth);
+    Print("tellics whisper kibitz %d ", int(value));
+    Print("tellics whisper kibitz %d ", centiseconds);
+    Print("tellics whisper kibitz %lu ", nodes);
+    PrintVariation(rootVariations[0]);
+    Print("\n");
+  }
+  printedDepth = 0;
+}
+
+// Moves root entry i (and its line) to the front; the entries before it move back.
+void MoveToFront(Move* list, int i) {
+  Move move = list[i];
+  PathMove* line = rootVariations[i];
+  for (int k = i; k > 0; --k) {
+    list[k] = list[k - 1];
+    rootVariations[k] = rootVariations[k - 1];
+  }
+  list[0] = move;
+  rootVariations[0] = line;
+}
+
+void NoLegalMove(Move& resultMove) {
+  if (SideToMoveInCheck()) {
+    if (bestScore == 9999.0f || (bestScore == -9999.0f && resignOn))
+      PrintText(sideToMove == Black ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
+  } else {
+    PrintText("1/2-1/2 {Stalemate}\n");
+  }
+  engineColour = Black;
+  moveNow = 1;
+  forceMode = 1;
+  resultMove.from = 0;
+}
+
+void PrintTableStatistics() {
+  unsigned long filled = CountFilledEntries();
+  double hitRate = searchStats.tableReads ? searchStats.tableHits * 100.0 / searchStats.tableReads : 0.0;
+  Print("%lu filled (%5.2f%%), %lu reads, %lu hits (%5.2f%%) %lu writes\n", filled, FillPercentage(),
+        (unsigned long)searchStats.tableReads, (unsigned long)searchStats.tableHits, hitRate,
+        (unsigned long)searchStats.tableWrites);
+  Print("%lu collisions, %lu expected\n", (unsigned long)searchStats.tableCollisions,
+        (unsigned long)ExpectedCollisions(uint32_t(filled) + searchStats.tableCollisions));
+}
+
+}  // namespace
+
+void PrintVariation(const PathMove* chain) {
+  int n = 0;
+  for (const PathMove* node = chain; node != nullptr; node = node->next, ++n) {
+    if (n > 0 && n % 6 == 0) PrintText("\n                     ");
+    Print("%-8s", node->text);
+  }
+  if (n % 6 != 0)
+    for (int k = n % 6; k < 6; ++k) PrintText("        ");
+}
+
+void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
+  // start
+  deadline = ClockMilliseconds() + timeBudget;
+  movesGenerated = 0;
+  generatorCalls = 0;
+  shortestMateFound = 0;
+  if (moveNow) {
+    moveNow = 0;
+    stopSearch = 1;
+  } else {
+    stopSearch = 0;
+  }
+  searchStartSeconds = ClockSeconds();
+  engineColour = sideToMove;
+  for (PathMove*& line : rootVariations) line = nullptr;
+  memset(&searchStats, 0, sizeof searchStats);
+  if (timeBudget >= 3000)
+    depthCap = SideToMoveInCheck() ? 8 : DeepestDepth;
+  else if (sideHasBareKing[sideToMove] || sideHasOnlyPawns[sideToMove])
+    depthCap = 10;
+
+  // depth 0: the quiescence value only
+  if (requestedDepth == 0) {
+    BuildEvalTables();
+    Quiesce(-Infinity, Infinity, rootVariations[0], -2, 0, 0, 0);
+    FreeVariation(rootVariations[0]);
+    rootVariations[0] = nullptr;
+    resultMove.from = 0;
+    return;
+  }
+
+  // root set-up
+  int maxDepth = depthCap < requestedDepth ? depthCap : requestedDepth;
+  startPly = ply;
+  if (ply > MaxStartPly) {
+    PrintText("Warning: startPly too big!\n");
+    startPly = MaxStartPly;
+  }
+  if (settings.showHashStats)
+    Print("[%lu positions remaining in transposition table]\n", (unsigned long)CountFilledEntries());
+  ClearHistory();
+  BuildEvalTables();
+
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  if (count == 0) {
+    NoLegalMove(resultMove);
+    return;
+  }
+  SortMoves(list, count);
+
+  ProbeResult hit;
+  if (ProbeTable(hit)) {
+    if (!TableMoveIsPlausible(hit.move)) {
+      MoveText text;
+      WriteMoveText(hit.move, text);
+      Print("Illegal move: %s\n", text);
+      searchStats.illegalTableMoves = 1;
+    } else {
+      for (int i = 0; i < count; ++i)
+        if (SameMove(list[i], hit.move)) {
+          MoveToFront(list, i);
+          break;
+        }
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    PathMove* node = NewPathMove();
+    WriteMoveText(list[i], node->text);
+    node->move = list[i];
+    rootVariations[i] = node;
+  }
+
+  // iterations
+  double elapsed = 0.0;
+  int d = 1;
+  for (; d <= maxDepth; ++d) {
+    searchStats.interiorNodes++;
+    searchStats.nodes++;
+    if (DeadlineReached()) {
+      stopSearch = 1;
+      break;
+    }
+
+    for (int i = 0; i < count; ++i) {
+      bool newBest = false;
+      MakeMove(list[i]);
+      if (i == 0) {
+        Score lo = -Infinity, hi = Infinity;
+        if (d > 1) {
+          Score pawn = Score(pieceValue[WhitePawn]);
+          lo = Score(resultScore - pawn);
+          hi = Score(resultScore + pawn);
+          if (lo >= hi) lo = -Infinity, hi = Infinity;
+        }
+        PathMove*& slot = rootVariations[0]->next;
+        Score r = Score(-Search(d - 1, Score(-hi), Score(-lo), slot));
+        if ((r > lo && r < hi) || stopSearch) {
+          if (!stopSearch)
+            resultScore = r;
+          else if (d == 1)
+            resultScore = 0;
+          PrintThinkingLine(d, r);
+        } else {
+          PrintThinkingLine(d, r);
+          if (r >= hi)
+            resultScore = Score(-Search(d - 1, -Infinity, Score(-r), slot));
+          else
+            resultScore = Score(-Search(d - 1, Score(-r), Infinity, slot));
+        }
+      } else {
+        Score s = resultScore;
+        PathMove*& slot = rootVariations[i]->next;
+        Score v = Score(-Search(d - 1, Score(-s - 1), Score(-s), slot));
+        if (v > s && !stopSearch) {
+          resultScore = Score(-Search(d - 1, -Infinity, Score(-v), slot));
+          newBest = true;
+        }
+      }
+      UnmakeMove();
+      if (newBest) MoveToFront(list, i);
+      if (DeadlineReached()) stopSearch = 1;
+      if (stopSearch) break;
+      if (resultScore == MateValue - d) {
+        if (analyzeMode) {
+          shortestMateFound = 1;
+        } else {
+          if (postThinking) PrintText("--> Shortest mate found, stop searching\n");
+          stopSearch = 1;
+          break;
+        }
+      }
+    }
+
+    elapsed = ClockSeconds() - searchStartSeconds;
+    if (!(list[0].flags & Capture) && d < 16)
+      historyTable[sideToMove][list[0].from][list[0].to] += uint16_t(1u << d);
+    if (!analyzeMode && resultScore <= -MateBound) {
+      if (postThinking) PrintText("--> Best value loses, stop searching\n");
+      stopSearch = 1;
+      break;
+    }
+    if (DeadlineReached()) stopSearch = 1;
+    if (stopSearch) break;
+  }
+
+  // end of search
+  resultMove = list[0];
+  FreeMoveList(list);
+  for (PathMove*& line : rootVariations) {
+    FreeVariation(line);
+    line = nullptr;
+  }
+  uint32_t runningNodes = searchStats.nodes;
+  searchStats.nodes -= searchStats.nodeCredit;
+  if (settings.showHashStats) {
+    unsigned long rate = 0;
+    if (searchStats.nodes != 0 && elapsed > 0.0) rate = (unsigned long)(searchStats.nodes / elapsed);
+    Print("%lu nodes (int:%lu, leaf:%lu, quies:%lu), %lu n/s\n", (unsigned long)searchStats.nodes,
+          (unsigned long)searchStats.interiorNodes, (unsigned long)searchStats.leafNodes,
+          (unsigned long)searchStats.quiesceNodes, rate);
+  }
+  int draft = d - 1 < PrintableDepth ? d - 1 : PrintableDepth;
+  StoreRootEntry(draft, resultScore, resultMove, runningNodes);
+  if (settings.showHashStats) PrintTableStatistics();
+  if (searchStats.illegalTableMoves != 0) Print("Error (illegal moves): %d\n", int(searchStats.illegalTableMoves));
+  if (settings.showHashStats) {
+    double perCall = generatorCalls ? double(movesGenerated) / generatorCalls : 0.0;
+    Print("%lu moves in %lu times (%5.2f)\n", (unsigned long)movesGenerated, (unsigned long)generatorCalls, perCall);
+  }
+}
