@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Runs protocol transcripts against a built engine.
+
+    run_transcripts.py [--wrapper CMD] BINARY TRANSCRIPT...
+
+Each transcript runs in a fresh empty temporary directory; the format is
+described in tests/transcripts/README.md.  Exit status 0 when all pass.
+"""
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+
+class Transcript:
+    def __init__(self, path):
+        self.path = path
+        self.args = []
+        self.ini = None          # list of lines, or None for no settings file
+        self.ini_directory = False
+        self.exit_status = 0
+        self.timeout = 60.0
+        self.steps = []          # ("input", text) / ("signal", name) / ("pause", seconds)
+        self.expected = []       # expected output lines
+        with open(path, encoding="utf-8") as handle:
+            for number, raw in enumerate(handle, 1):
+                line = raw.rstrip("\n").rstrip("\r")
+                self.parse_line(line, number)
+
+    def parse_line(self, line, number):
+        if line == "" or line.startswith("#"):
+            return
+        if line.startswith(">"):
+            self.steps.append(("input", line[2:] if line.startswith("> ") else line[1:]))
+        elif line.startswith("<"):
+            self.expected.append(line[2:] if line.startswith("< ") else line[1:])
+        elif line.startswith("args:"):
+            self.args += shlex.split(line[5:])
+        elif line.startswith("ini:"):
+            text = line[4:]
+            self.ini = (self.ini or []) + [text[1:] if text.startswith(" ") else text]
+        elif line.strip() == "ini-directory":
+            self.ini_directory = True
+        elif line.startswith("exit:"):
+            self.exit_status = int(line[5:])
+        elif line.startswith("timeout:"):
+            self.timeout = float(line[8:])
+        elif line.startswith("signal:"):
+            self.steps.append(("signal", line[7:].strip()))
+        elif line.startswith("pause:"):
+            self.steps.append(("pause", float(line[6:])))
+        elif line.strip() == "label: slow":
+            pass
+        else:
+            raise ValueError("%s:%d: unknown line: %r" % (self.path, number, line))
+
+
+def expected_pattern(lines):
+    """One regex over the whole output: {*} is any text inside a line,
+    a line of just {...} is any number of whole lines."""
+    parts = []
+    for index, line in enumerate(lines):
+        last = index == len(lines) - 1
+        if line == "{...}":
+            parts.append(r"(?:[^\n]*\n)*?" if not last else r"(?:.|\n)*")
+            continue
+        pieces = [re.escape(p) for p in line.split("{*}")]
+        parts.append(r"[^\n]*".join(pieces) + ("" if last else r"\n"))
+    return re.compile("".join(parts))
+
+
+def input_bytes(text):
+    """An input line as bytes: backslash escapes (\\t, \\x00, \\\\), {N*c} repeats the
+    character c N times, and a final \\c (no newline) leaves the line open."""
+    keep_open = text.endswith("\\c")
+    if keep_open:
+        text = text[:-2]
+    text = re.sub(r"\{(\d+)\*(\\x[0-9a-fA-F]{2}|\\.|.)\}", lambda m: m.group(2) * int(m.group(1)), text)
+    data = text.encode("latin-1").decode("unicode_escape").encode("latin-1")
+    return data if keep_open else data + b"\n"
+
+
+def normalise(output):
+    text = output.decode("latin-1").replace("\r\n", "\n")
+    return text
+
+
+def run(transcript, command):
+    workdir = tempfile.mkdtemp(prefix="tarquen-transcript-")
+    try:
+        if transcript.ini_directory:
+            os.mkdir(os.path.join(workdir, "tarquen.ini"))
+        elif transcript.ini is not None:
+            with open(os.path.join(workdir, "tarquen.ini"), "w", newline="\n") as handle:
+                handle.write("".join(line + "\n" for line in transcript.ini))
+        process = subprocess.Popen(command + transcript.args, cwd=workdir, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        chunks = []
+        reader = threading.Thread(target=lambda: chunks.append(process.stdout.read()))
+        reader.start()
+        try:
+            for kind, value in transcript.steps:
+                if kind == "input":
+                    process.stdin.write(input_bytes(value))
+                    process.stdin.flush()
+                elif kind == "pause":
+                    time.sleep(value)
+                elif kind == "signal":
+                    time.sleep(0.3)
+                    process.send_signal(getattr(signal, "SIG" + value))
+                    time.sleep(0.3)
+            process.stdin.close()
+        except BrokenPipeError:
+            pass
+        try:
+            status = process.wait(timeout=transcript.timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            reader.join()
+            return False, "timed out after %.0f s" % transcript.timeout, normalise(b"".join(chunks))
+        reader.join()
+        output = normalise(b"".join(chunks))
+        if status != transcript.exit_status:
+            return False, "exit status %d, expected %d" % (status, transcript.exit_status), output
+        if not expected_pattern(transcript.expected).fullmatch(output):
+            return False, "output differs", output
+        return True, "", output
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def first_difference(expected, output):
+    actual = output.split("\n")
+    for index, line in enumerate(expected):
+        if "{" in line:
+            return "(first wildcard at expected line %d; compare by eye)" % (index + 1)
+        if index >= len(actual) or actual[index] != line:
+            got = actual[index] if index < len(actual) else "<end of output>"
+            return "line %d: expected %r, got %r" % (index + 1, line, got)
+    return "extra output after line %d" % len(expected)
+
+
+def main(argv):
+    wrapper = []
+    if len(argv) > 2 and argv[1] == "--wrapper":
+        wrapper = shlex.split(argv[2])
+        argv = argv[:1] + argv[3:]
+    if len(argv) < 3:
+        print(__doc__)
+        return 2
+    command = wrapper + [argv[1]]
+    failures = 0
+    for path in argv[2:]:
+        transcript = Transcript(path)
+        passed, reason, output = run(transcript, command)
+        name = os.path.basename(path)
+        if passed:
+            print("PASS %s" % name)
+            continue
+        failures += 1
+        print("FAIL %s: %s" % (name, reason))
+        print("  " + first_difference(transcript.expected, output))
+        print("---- actual output ----")
+        print(output)
+        print("-----------------------")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
