@@ -1,0 +1,155 @@
+// Move ordering: the comparison rules, the root sort and the lazy heap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "board/position.h"
+#include "search/ordering.h"
+
+namespace {
+
+constexpr Square Sq(int file, int rank) { return MakeSquare(file, rank); }
+
+class OrderingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPosition();
+    ClearHistory();
+    sideToMove = White;
+    lastTarget = 0;
+  }
+  // The comparison reads only the mover's code from the board.
+  static Move Quiet(PieceCode mover, Square from, Square to) {
+    board[from] = mover;
+    return Move{from, to, 0, 0, QuietMove};
+  }
+  static Move Take(PieceCode mover, Square from, Square to, PieceCode victim) {
+    board[from] = mover;
+    board[to] = victim;
+    return Move{from, to, victim, 0, Capture};
+  }
+};
+
+TEST_F(OrderingTest, RulesInOrder) {
+  lastTarget = Sq(5, 4);  // the opponent's knight just took on e4
+  Move recapture = Take(WhiteKing, Sq(5, 3), Sq(5, 4), BlackKnight);
+  Move promotion = Move{Sq(1, 7), Sq(1, 8), 0, WhiteQueen, Promotion};
+  board[Sq(1, 7)] = WhitePawn;
+  Move rookPromotion = Move{Sq(2, 7), Sq(2, 8), 0, WhiteRook, Promotion};
+  board[Sq(2, 7)] = WhitePawn;
+  Move pawnTakesQueen = Take(WhitePawn, Sq(3, 4), Sq(4, 5), BlackQueen);
+  Move rookTakesQueen = Take(WhiteRook, Sq(4, 1), Sq(4, 5), BlackQueen);
+  Move knightTakesRook = Take(WhiteKnight, Sq(7, 1), Sq(8, 3), BlackRook);
+  Move knightMove = Quiet(WhiteKnight, Sq(2, 1), Sq(3, 3));
+  Move bishopMove = Quiet(WhiteBishop, Sq(6, 1), Sq(5, 2));
+
+  struct Case {
+    const char* what;
+    Move first, second;
+  };
+  const Case cases[] = {
+      {"recapture on e4 before a queen promotion", recapture, promotion},
+      {"queen promotion before rook promotion", promotion, rookPromotion},
+      {"promotion before capture of a queen", rookPromotion, pawnTakesQueen},
+      {"pawn takes queen before rook takes queen", pawnTakesQueen, rookTakesQueen},
+      {"capture of a queen before capture of a rook", rookTakesQueen, knightTakesRook},
+      {"capture before quiet move", knightTakesRook, knightMove},
+      {"knight before bishop", knightMove, bishopMove},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(CompareMoves(c.first, c.second)) << c.what;
+    EXPECT_FALSE(CompareMoves(c.second, c.first)) << c.what;
+  }
+  EXPECT_FALSE(CompareMoves(knightMove, knightMove));
+}
+
+TEST_F(OrderingTest, RecapturesSkipPromotionAndVictimRules) {
+  lastTarget = Sq(1, 8);
+  board[Sq(2, 7)] = WhitePawn;
+  board[Sq(1, 8)] = BlackRook;
+  Move toQueen = Move{Sq(2, 7), Sq(1, 8), BlackRook, WhiteQueen, Capture | Promotion};
+  Move toKnight = Move{Sq(2, 7), Sq(1, 8), BlackRook, WhiteKnight, Capture | Promotion};
+  EXPECT_FALSE(CompareMoves(toQueen, toKnight));
+  EXPECT_FALSE(CompareMoves(toKnight, toQueen));
+  // Away from lastTarget the promotion rule decides.
+  lastTarget = Sq(8, 8);
+  EXPECT_TRUE(CompareMoves(toQueen, toKnight));
+}
+
+TEST_F(OrderingTest, HistoryBreaksTheLastTie) {
+  Move a = Quiet(WhiteKnight, Sq(2, 1), Sq(3, 3));
+  Move b = Quiet(WhiteKnight, Sq(7, 1), Sq(6, 3));
+  EXPECT_FALSE(CompareMoves(a, b));
+  EXPECT_FALSE(CompareMoves(b, a));
+  historyTable[White][b.from][b.to] = 8;
+  EXPECT_TRUE(CompareMoves(b, a));
+  historyTable[Black][a.from][a.to] = 100;  // the other colour's counters do not count
+  EXPECT_TRUE(CompareMoves(b, a));
+}
+
+// A list of moves with a strict order: captures of different victims by
+// different movers, and quiet moves told apart by history.
+std::vector<Move> OrderedMoves(int count) {
+  const PieceCode victims[] = {BlackQueen, BlackRook, BlackBishop, BlackKnight, BlackPawn};
+  const PieceCode movers[] = {WhitePawn, WhiteKnight, WhiteBishop, WhiteRook, WhiteQueen, WhiteKing};
+  std::vector<Move> moves;
+  for (int i = 0; i < count; ++i) {
+    Square from = Sq(1 + i % 8, 1 + i / 8 % 8), to = Sq(1 + (i + 3) % 8, 1 + (i / 8 + 4) % 8);
+    if (i < 30) {
+      board[from] = movers[i % 6];
+      moves.push_back(Move{from, to, victims[i / 6], 0, Capture});
+    } else {
+      board[from] = WhiteKnight;
+      moves.push_back(Move{from, to, 0, 0, QuietMove});
+    }
+  }
+  // Quiet moves: history decides; squares repeat, so set counters after placing.
+  for (int i = 30; i < count; ++i) historyTable[White][moves[i].from][moves[i].to] = uint16_t(1000 - i);
+  return moves;
+}
+
+bool IsBestFirst(const std::vector<Move>& moves) {
+  for (size_t i = 1; i < moves.size(); ++i)
+    if (CompareMoves(moves[i], moves[i - 1])) return false;
+  return true;
+}
+
+TEST_F(OrderingTest, SortMovesPutsTheBestFirst) {
+  std::mt19937 random(7);
+  for (int count : {1, 2, 3, 4, 7, 30, 45}) {
+    ClearHistory();
+    std::vector<Move> moves = OrderedMoves(count);
+    for (int round = 0; round < 20; ++round) {
+      std::shuffle(moves.begin(), moves.end(), random);
+      std::vector<Move> sorted = moves;
+      SortMoves(sorted.data(), count);
+      EXPECT_TRUE(IsBestFirst(sorted)) << count;
+    }
+  }
+}
+
+// The picking loop of the searches: heap built from count / 2 - 1 down to 1,
+// entry 0 sifted at each pick, the last entry moved up after the pick.
+TEST_F(OrderingTest, PickingLoopYieldsMovesBestFirst) {
+  std::mt19937 random(11);
+  for (int count : {1, 2, 3, 4, 5, 8, 30, 45}) {
+    ClearHistory();
+    std::vector<Move> moves = OrderedMoves(count);
+    for (int round = 0; round < 20; ++round) {
+      std::shuffle(moves.begin(), moves.end(), random);
+      std::vector<Move> heap = moves, picked;
+      for (int k = count / 2 - 1; k >= 1; --k) SiftBest(heap.data(), k, count - 1);
+      for (int last = count - 1; last >= 0; --last) {
+        if (last > 0) SiftBest(heap.data(), 0, last);
+        picked.push_back(heap[0]);
+        if (last > 0) heap[0] = heap[last];
+      }
+      ASSERT_EQ(picked.size(), size_t(count));
+      EXPECT_TRUE(IsBestFirst(picked)) << count;
+    }
+  }
+}
+
+}  // namespace
