@@ -365,4 +365,36 @@ TEST_F(Settings, ValueWordIsCutAtItsBuffer) {
   EXPECT_EQ(Read("*rook_value " + std::string(3997, '0') + "42\n"), "\n[tarquen] rook value   = 42\n");
 }
 
+// The example file documents the built-in values: reading it changes nothing.
+TEST_F(Settings, ExampleFileHoldsTheBuiltInValues) {
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind("tests/unit/")) + "examples/tarquen.ini";
+  const SettingValues before = settings;
+  const int bitsBefore = nrTtBits;
+  OutputCapture capture;
+  ReadSettings(path.c_str());
+  EXPECT_EQ(capture.Text(), "\n" + path + " found. Loading values....   \n\n"
+            "\n[tarquen] pawn value   = 80\n"
+            "\n[tarquen] knight value = 300\n"
+            "\n[tarquen] bishop value = 310\n"
+            "\n[tarquen] rook value   = 500\n"
+            "\n[tarquen] queen value  = 900\n"
+            "\n[tarquen] king value   = 3200\n"
+            "\n[tarquen] hashtable keep method = big1\n"
+            "\n[tarquen] castle bonus = 80\n"
+            "\n[tarquen] end pawn val   = 80\n"
+            "\n[tarquen] end knight val = 300\n"
+            "\n[tarquen] end bishop val = 310\n"
+            "\n[tarquen] end rook val   = 500\n"
+            "\n[tarquen] end queen val  = 900\n"
+            "\n[tarquen] end king val   = 3200\n"
+            "\ndone. \n\n");
+  SettingValues expected = before;
+  expected.timeAdjustValue = 0;  // every reading clears the time adjustment
+  EXPECT_EQ(memcmp(&settings, &expected, sizeof settings), 0);
+  EXPECT_EQ(nrTtBits, bitsBefore);
+  EXPECT_EQ(resignThreshold, 900);
+  EXPECT_EQ(bookthinkerOn + resignOn + drawOfferOn + insufDrawOn + threeFoldRepOn + fiftyMoveRuleOn, 0);
+}
+
 }  // namespace
