@@ -42,6 +42,10 @@ constexpr PieceCode promotionKinds[4] = {KnightBit, BishopBit, RookBit, QueenBit
 
 uint32_t indexMask = 0;
 
+// The packing tables are valid from the start, so that a position set up by
+// edit mode before any new game still packs and unpacks its moves.
+const bool packingTablesBuilt = (BuildPackingTables(), true);
+
 const char* TrueFalse(int value) { return value ? "true" : "false"; }
 
 int PromotionIndex(PieceCode promotion) {
