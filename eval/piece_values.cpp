@@ -115,13 +115,13 @@ int16_t workingBlackPawnEndgameTable[TableSquares];
 
 int16_t evalTable[6][2][TableSquares];
 
-// Divisor of the scaled tables.  A pawn value outside 1..1000 is taken at the
-// nearest end of that range, so the divisor is always 1..1000.
-static int ComputeScaleDivisor() {
-  int pawn = pieceValue[WhitePawn];
+// Divisor of the scaled tables: 1000 / pawn value, with the pawn value taken
+// at the nearest end of 1..1000 when it lies outside, so that a zero, negative
+// or oversized setting never divides by zero or by a negative number.
+static int ComputeScaleDivisor(int64_t pawn) {
   if (pawn < 1) pawn = 1;
   if (pawn > 1000) pawn = 1000;
-  return 1000 / pawn;
+  return int(1000 / pawn);
 }
 
 static void SetKindValue(PieceCode blackCode, int64_t value) {
@@ -147,11 +147,11 @@ void SetPieceValues() {
     SetKindValue(BlackQueen, settings.queenValue);
     SetKindValue(BlackKing, settings.kingValue);
   }
-  scaleDivisor = ComputeScaleDivisor();
+  scaleDivisor = ComputeScaleDivisor(endgamePhase ? settings.pawnValueEndgame : settings.pawnValue);
 }
 
 void ScaleTables() {
-  scaleDivisor = ComputeScaleDivisor();
+  if (scaleDivisor < 1) scaleDivisor = 1;
   const int16_t* engineEndgamePawns = engineColour == White ? whitePawnEndgameTable : blackPawnEndgameTable;
   int16_t* workingEngineEndgamePawns =
       engineColour == White ? workingWhitePawnEndgameTable : workingBlackPawnEndgameTable;

@@ -5,7 +5,7 @@
 
 extern uint16_t pieceValue[128];  // by PieceCode; both colours of a kind alike
 extern int endgamePhase;          // set once both sides' material is low; never cleared
-extern int scaleDivisor;          // 1000 / pawn value (pawn value clamped to 1..1000)
+extern int scaleDivisor;          // 1000 / pawn value (pawn value clamped to 1..1000), set by SetPieceValues
 
 // Built-in tables, indexed by Square (only the 64 playing squares are read).
 extern const int16_t pawnBaseTable[TableSquares];
