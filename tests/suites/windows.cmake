@@ -1,0 +1,32 @@
+# The Windows console program, cross-compiled with mingw-w64 and run under
+# wine: every protocol transcript must give the same output as on Linux
+# (line ends normalised by the runner).  Skipped, and reported as skipped,
+# where wine, the cross compiler or python3 is missing.
+find_program(WINE_PROGRAM NAMES wine)
+find_program(MINGW_CXX_PROGRAM NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+find_package(Python3 COMPONENTS Interpreter)
+file(GLOB WINDOWS_TRANSCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/transcripts/*.txt)
+
+if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
+  set(WINDOWS_BUILD_DIR ${CMAKE_BINARY_DIR}/windows)
+  set(WINDOWS_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(WINDOWS_ENVIRONMENT "WINEPREFIX=${WINDOWS_PREFIX};WINEDEBUG=-all")
+  add_test(NAME windows_build
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/integration/windows_setup.sh
+                   ${CMAKE_SOURCE_DIR} ${WINDOWS_BUILD_DIR} ${WINDOWS_PREFIX})
+  set_tests_properties(windows_build PROPERTIES FIXTURES_SETUP windows_exe LABELS "windows;slow"
+                       ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 900)
+  foreach(transcript ${WINDOWS_TRANSCRIPTS})
+    get_filename_component(name ${transcript} NAME_WE)
+    add_test(NAME windows_${name}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/run_transcripts.py
+                     --wrapper ${WINE_PROGRAM} ${WINDOWS_BUILD_DIR}/tarquen.exe ${transcript})
+    set_tests_properties(windows_${name} PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
+                         ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 300)
+  endforeach()
+else()
+  message(STATUS "Windows tests skipped: wine, x86_64-w64-mingw32-g++ or python3 not found")
+  add_test(NAME windows_skipped
+           COMMAND bash -c "echo 'SKIPPED: wine, mingw-w64 or python3 not installed; Windows build not tested'; exit 77")
+  set_tests_properties(windows_skipped PROPERTIES LABELS "windows;slow" SKIP_RETURN_CODE 77)
+endif()
