@@ -178,8 +178,9 @@ void ParseMove(char* word) {
         chosen = &list[i];
     }
   }
+  // A king's two-square word never stands for the other castling.
   const size_t wordLength = strlen(word);
-  for (int i = 0; i < count && chosen == nullptr; ++i) {
+  for (int i = 0; i < count && chosen == nullptr && !castling; ++i) {
     const Move& move = list[i];
     if (wantedPromotion != 0 && (move.flags & Promotion) && (move.promotion & ~ColourBit) != wantedPromotion)
       continue;

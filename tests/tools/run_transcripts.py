@@ -137,14 +137,12 @@ def run(transcript, command):
 
 
 def first_difference(expected, output):
-    actual = output.split("\n")
-    for index, line in enumerate(expected):
-        if "{" in line:
-            return "(first wildcard at expected line %d; compare by eye)" % (index + 1)
-        if index >= len(actual) or actual[index] != line:
-            got = actual[index] if index < len(actual) else "<end of output>"
-            return "line %d: expected %r, got %r" % (index + 1, line, got)
-    return "extra output after line %d" % len(expected)
+    """The first expected line that the output cannot follow."""
+    for count in range(1, len(expected) + 1):
+        head = expected_pattern(expected[:count] + ["{...}"])
+        if not head.fullmatch(output):
+            return "expected line %d not matched: %r" % (count, expected[count - 1])
+    return "extra output after the last expected line"
 
 
 def main(argv):
@@ -155,7 +153,8 @@ def main(argv):
     if len(argv) < 3:
         print(__doc__)
         return 2
-    command = wrapper + [argv[1]]
+    binary = os.path.abspath(argv[1]) if os.path.exists(argv[1]) else argv[1]
+    command = wrapper + [binary]
     failures = 0
     for path in argv[2:]:
         transcript = Transcript(path)
