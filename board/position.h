@@ -43,6 +43,7 @@ extern int16_t pinDirection[BoardSize];
 
 // Reset to the empty position: frame OffBoard, playing squares empty, White to
 // move, ply 0, no rights, no en-passant square, zero key, material and sums.
+// Prints nothing (the set-up sequence runs ComputePositionalSums after it).
 void ResetPosition();
 // Put one piece on an empty playing square during set-up.
 void PlacePiece(PieceCode piece, Square square);
@@ -52,6 +53,43 @@ void SetupInitialPosition();
 // material and the key recomputed from scratch.  When positionalToo is set the
 // positional sums are recomputed from the evaluation tables as well.
 bool PositionIsOk(bool positionalToo = false);
+
+// Kind row of a piece code by its first kind bit (pawn 0 .. king 5), -1 when
+// the code has no kind bit; the row index of the key and evaluation tables.
+struct PieceKindTable {
+  int8_t kind[256];
+};
+constexpr PieceKindTable BuildPieceKindTable() {
+  PieceKindTable table{};
+  for (int code = 0; code < 256; ++code) {
+    table.kind[code] = -1;
+    for (int k = 0; k < 6; ++k) {
+      if (code & (PawnBit << k)) {
+        table.kind[code] = int8_t(k);
+        break;
+      }
+    }
+  }
+  return table;
+}
+inline constexpr PieceKindTable pieceKindTable = BuildPieceKindTable();
+inline int PieceKind(PieceCode piece) { return pieceKindTable.kind[piece]; }
+
+// The incremental sums differ from a plain recomputation on purpose: a capture
+// costs the victim one more positional point than its table value, castling
+// adds an incentive, and material keeps the values it was accumulated with.
+// SumOffsets is that difference (incremental minus recomputed).  While
+// trackSumDrift is set (by default in debug builds), MakeMove and UnmakeMove
+// measure the offsets before the move, add the drift the move brings, and
+// record the result; PositionIsOk then demands exactly those offsets, as long
+// as nothing outside the moves changed the sums or the value tables since.
+struct SumOffsets {
+  int32_t material[2];
+  int16_t positional[2];
+};
+extern bool trackSumDrift;
+void MeasureSumOffsets(SumOffsets& offsets);
+void RecordSumOffsets(const SumOffsets& offsets);
 
 #ifndef NDEBUG
 #define ASSERT_POSITION_OK() assert(PositionIsOk())

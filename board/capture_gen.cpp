@@ -1,0 +1,110 @@
+// Captures and promotions for the quiescence search; all evasions in check.
+#include "board/capture_gen.h"
+
+#include "board/attacks.h"
+#include "board/evasions.h"
+#include "board/geometry.h"
+#include "board/move_gen.h"
+#include "board/move_list.h"
+#include "frontend/platform.h"
+
+namespace {
+
+inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
+
+void AppendKnightCaptures(Square from, Move* buffer, int& count, int c) {
+  if (pinDirection[from] != 0) return;
+  for (int k = 0; k < 8; ++k) {
+    const Square t = knightTargets[from][k];
+    if (t == NoSquare) break;
+    const PieceCode p = board[t];
+    if (p != EmptySquare && (p & ColourBit) != c) AppendMove(buffer, count, from, t, p, EmptySquare, Capture);
+  }
+}
+
+template <int Length>
+void AppendSliderCaptures(Square from, const Square (*rays)[4][Length], const int16_t* offsets, Move* buffer,
+                          int& count, int c) {
+  const int16_t pin = pinDirection[from];
+  for (int i = 0; i < 4; ++i) {
+    if (!PinAllows(pin, offsets[i])) continue;
+    for (const Square* ray = rays[from][i]; *ray != NoSquare; ++ray) {
+      const PieceCode p = board[*ray];
+      if (p == EmptySquare) continue;
+      if ((p & ColourBit) != c) AppendMove(buffer, count, from, *ray, p, EmptySquare, Capture);
+      break;
+    }
+  }
+}
+
+void AppendKingCaptures(Square kingAt, Move* buffer, int& count, int c) {
+  const int16_t d0 = checkers[0].direction;
+  const int16_t d1 = checkers[1].direction;
+  board[kingAt] = EmptySquare;
+  for (int family = 0; family < 2; ++family) {
+    for (int i = 0; i < 4; ++i) {
+      const int16_t offset = family == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
+      const Square t = family == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
+      if (t == NoSquare) continue;
+      const PieceCode p = board[t];
+      if (p != EmptySquare && (p & ColourBit) != c && -offset != d0 && -offset != d1 && !IsAttacked(t, 1 - c))
+        AppendMove(buffer, count, kingAt, t, p, EmptySquare, Capture);
+    }
+  }
+  board[kingAt] = PieceCode(KingBit | c);
+}
+
+}  // namespace
+
+void GeneratePawnCaptures(Square square, Move* buffer, int& count) {
+  const int c = sideToMove;
+  const int16_t pin = pinDirection[square];
+  if ((pin == 0 || pin == 16 || pin == -16) && OnPromotionRank(square, c)) {
+    const Square t = pawnPushTargets[c][square].single;
+    if (board[t] == EmptySquare) AppendPromotions(buffer, count, square, t, EmptySquare, c);
+  }
+  AppendPawnCaptures(square, buffer, count);
+}
+
+void GenerateCaptures(Move*& list, int& count) {
+  const int c = sideToMove;
+  Move* buffer = AllocateMoveList(MoveBufferSize);
+  int n = 0;
+  if (checkCount == 1) {
+    const Checker& checker = checkers[0];
+    GenerateCheckerCaptures(checker, buffer, n);
+    if (checker.direction != 0 && kingSquare[c] + checker.direction != checker.square)
+      GenerateInterpositions(checker, buffer, n);
+    GenerateKingMoves(kingSquare[c], buffer, n);
+  } else if (checkCount == 2) {
+    GenerateKingMoves(kingSquare[c], buffer, n);
+  } else if (checkCount > 2) {
+    Print("Error (times in check): %d\n", int(checkCount));
+  } else {
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      const Square s = pieceList[c][i].square;
+      const PieceCode p = pieceList[c][i].piece;
+      if (p & PawnBit)
+        GeneratePawnCaptures(s, buffer, n);
+      else if (p & KnightBit)
+        AppendKnightCaptures(s, buffer, n, c);
+      else if (p & KingBit)
+        AppendKingCaptures(s, buffer, n, c);
+      else if (p & BishopBit)
+        AppendSliderCaptures(s, diagonalRays, diagonalOffsets, buffer, n, c);
+      else if (p & RookBit)
+        AppendSliderCaptures(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+      else if (p & QueenBit) {
+        AppendSliderCaptures(s, diagonalRays, diagonalOffsets, buffer, n, c);
+        AppendSliderCaptures(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+      }
+    }
+  }
+  if (n > 0)
+    list = buffer;
+  else
+    FreeMoveList(buffer);
+  count = n;
+  ++generatorCalls;
+  movesGenerated += uint32_t(n);
+}

@@ -1,0 +1,100 @@
+// Evasions of a single check: captures of the checker and interpositions.
+// King moves come from GenerateKingMoves.
+#include "board/evasions.h"
+
+#include "board/geometry.h"
+#include "board/move_gen.h"
+
+namespace {
+
+inline bool PinAllows(int16_t pin, int offset) { return pin == 0 || pin == offset || pin == -offset; }
+
+// The first piece along each ray of target that is an own slider of the
+// family, free to move along that ray, moves to target.
+template <int Length>
+void AppendSliderArrivals(Square target, const Square (*rays)[4][Length], const int16_t* offsets,
+                          PieceCode sliders, PieceCode captured, MoveFlags flags, Move* buffer, int& count, int c) {
+  for (int i = 0; i < 4; ++i) {
+    for (const Square* ray = rays[target][i]; *ray != NoSquare; ++ray) {
+      const PieceCode p = board[*ray];
+      if (p == EmptySquare) continue;
+      if ((p & sliders) && (p & ColourBit) == c && PinAllows(pinDirection[*ray], offsets[i]))
+        AppendMove(buffer, count, *ray, target, captured, EmptySquare, flags);
+      break;
+    }
+  }
+}
+
+void AppendKnightArrivals(Square target, PieceCode captured, MoveFlags flags, Move* buffer, int& count, int c) {
+  const PieceCode knight = PieceCode(KnightBit | c);
+  for (int k = 0; k < 8; ++k) {
+    const Square s = knightTargets[target][k];
+    if (s == NoSquare) break;
+    if (board[s] == knight && pinDirection[s] == 0) AppendMove(buffer, count, s, target, captured, EmptySquare, flags);
+  }
+}
+
+}  // namespace
+
+void GenerateCheckerCaptures(const Checker& checker, Move* buffer, int& count) {
+  const int c = sideToMove;
+  const Square x = checker.square;
+  const PieceCode victim = board[x];
+  const PieceCode pawn = PieceCode(PawnBit | c);
+
+  // Pawns that capture onto the checker.
+  for (int k = 0; k < 2; ++k) {
+    const Square s = pawnCaptureTargets[1 - c][x][k];
+    if (s == NoSquare || board[s] != pawn) continue;
+    if (!PinAllows(pinDirection[s], x - s)) continue;
+    if (OnPromotionRank(s, c))
+      AppendPromotions(buffer, count, s, x, victim, c);
+    else
+      AppendMove(buffer, count, s, x, victim, EmptySquare, Capture);
+  }
+
+  // En passant, when the checker is the pawn that has just advanced two squares.
+  const Square ep = plies[ply].epSquare;
+  if (ep == (c == White ? x + 16 : x - 16)) {
+    const Square sides[2] = {Square(x + 1), Square(x - 1)};
+    for (Square s : sides) {
+      if (board[s] == pawn && PinAllows(pinDirection[s], ep - s))
+        AppendMove(buffer, count, s, ep, victim, EmptySquare, MoveFlags(EnPassant | Capture));
+    }
+  }
+
+  AppendKnightArrivals(x, victim, Capture, buffer, count, c);
+  AppendSliderArrivals(x, diagonalRays, diagonalOffsets, BishopOrQueen, victim, Capture, buffer, count, c);
+  AppendSliderArrivals(x, orthogonalRays, orthogonalOffsets, RookOrQueen, victim, Capture, buffer, count, c);
+}
+
+void GenerateInterpositions(const Checker& checker, Move* buffer, int& count) {
+  const int c = sideToMove;
+  const int d = checker.direction;
+  const PieceCode pawn = PieceCode(PawnBit | c);
+  const int back = c == White ? -16 : 16;
+  for (int e = kingSquare[c] + d; e != checker.square; e += d) {
+    const Square block = Square(e);
+    // A pawn pushing onto the line, one step or two from its start rank.
+    int f = e + back;
+    MoveFlags flags = QuietMove;
+    if (board[f] == EmptySquare && RankOf(Square(f)) == (c == White ? 3 : 6)) {
+      f += back;
+      flags = DoublePush;
+    }
+    if (board[f] == pawn) {
+      const int16_t pin = pinDirection[f];
+      if (pin == 0 || pin == 16 || pin == -16) {
+        if (OnPromotionRank(Square(f), c))
+          AppendPromotions(buffer, count, Square(f), block, EmptySquare, c);
+        else
+          AppendMove(buffer, count, Square(f), block, EmptySquare, EmptySquare, flags);
+      }
+    }
+    AppendKnightArrivals(block, EmptySquare, QuietMove, buffer, count, c);
+    AppendSliderArrivals(block, diagonalRays, diagonalOffsets, BishopOrQueen, EmptySquare, QuietMove, buffer, count,
+                         c);
+    AppendSliderArrivals(block, orthogonalRays, orthogonalOffsets, RookOrQueen, EmptySquare, QuietMove, buffer,
+                         count, c);
+  }
+}

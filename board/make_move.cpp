@@ -1,0 +1,264 @@
+// Making and unmaking moves with every incremental update: board, piece
+// lists, material, positional sums, key, rights, en-passant target.
+#include "board/make_move.h"
+
+#include <cassert>
+
+#include "board/geometry.h"
+#include "config/hash_keys.h"
+#include "config/settings.h"
+#include "eval/piece_values.h"
+#include "frontend/command_loop.h"
+#include "frontend/notation.h"
+
+namespace {
+
+constexpr Square A1 = MakeSquare(1, 1), D1 = MakeSquare(4, 1), F1 = MakeSquare(6, 1), H1 = MakeSquare(8, 1);
+constexpr Square A8 = MakeSquare(1, 8), D8 = MakeSquare(4, 8), F8 = MakeSquare(6, 8), H8 = MakeSquare(8, 8);
+
+HashKey (*const keyTables[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
+                                               rookHashTable, queenHashTable, kingHashTable};
+
+// Key of a piece on a square; a code without a kind bit is reported by
+// GetHashTable and leaves the key unchanged.
+inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
+  const int kind = PieceKind(piece);
+  if (kind < 0) {
+    GetHashTable(piece);
+    return;
+  }
+  XorKey(key, keyTables[kind][piece & ColourBit][square]);
+}
+
+// Table value of a piece on a square; a code without a kind bit is reported
+// by GetEvalTable and counts 0.
+inline int EvalValue(PieceCode piece, Square square) {
+  const int kind = PieceKind(piece);
+  if (kind < 0) {
+    GetEvalTable(piece);
+    return 0;
+  }
+  return evalTable[kind][piece & ColourBit][square];
+}
+
+// The last slot of the colour's list fills the hole left by the piece on square.
+inline void RemoveFromList(int colour, Square square) {
+  const uint8_t slot = pieceIndex[square];
+  const uint8_t last = uint8_t(--pieceCount[colour]);
+  pieceList[colour][slot] = pieceList[colour][last];
+  pieceIndex[pieceList[colour][slot].square] = slot;
+}
+
+inline void AddToList(int colour, Square square, PieceCode piece) {
+  const uint8_t slot = pieceCount[colour]++;
+  pieceList[colour][slot].square = square;
+  pieceList[colour][slot].piece = piece;
+  pieceIndex[square] = slot;
+}
+
+inline void ShiftPiece(int colour, Square from, Square to) {
+  board[to] = board[from];
+  pieceIndex[to] = pieceIndex[from];
+  pieceList[colour][pieceIndex[to]].square = to;
+  board[from] = EmptySquare;
+  pieceIndex[from] = 0;
+}
+
+inline void ClearRight(CastlingRights& rights, CastlingRights right, HashKey& key, const HashKey& rightKey) {
+  if (rights & right) {
+    rights = CastlingRights(rights & ~right);
+    XorKey(key, rightKey);
+  }
+}
+
+// The castling bonus of a move made now: while the engine plays Black the
+// setting is raised to 200 first.
+inline int CastlingBonus() {
+  if (engineColour == 0) settings.castlingIncentive = 200;
+  return settings.castlingIncentive;
+}
+
+}  // namespace
+
+void MakeMove(const Move& m) {
+  SumOffsets offsets;
+  const bool track = trackSumDrift;
+  if (track) MeasureSumOffsets(offsets);
+
+  const int c = sideToMove;
+  const int o = 1 - c;
+  const uint16_t p = ply;
+  const uint16_t n = uint16_t(p + 1);
+  PlyRecord& before = plies[p];
+  PlyRecord& after = plies[n];
+
+  lastTarget = m.to;
+
+  // Game record: the text is written only for a move not yet recorded here.
+  if (p < recordedMoves && SameMove(before.move, m)) {
+    ply = n;
+  } else {
+    SetCaptureSeparator();
+    WriteMoveText(m, before.moveText);
+    before.move = m;
+    ply = n;
+    recordedMoves = n;
+  }
+
+  CastlingRights rights = before.castling;
+  HashKey key = before.key;
+  const PieceCode piece = board[m.from];
+  after.lastIrreversible = ((piece & PawnBit) || m.captured != EmptySquare) ? n : before.lastIrreversible;
+
+  positional[c] = int16_t(positional[c] + EvalValue(piece, m.to) - EvalValue(piece, m.from));
+  XorPieceKey(key, piece, m.from);
+  XorPieceKey(key, piece, m.to);
+
+  // Rights lost by moves from or onto a corner.
+  if (rights != 0) {
+    if (m.from == H1 || m.to == H1) ClearRight(rights, WhiteKingSide, key, castlingHashTable[White][0]);
+    if (m.from == A1 || m.to == A1) ClearRight(rights, WhiteQueenSide, key, castlingHashTable[White][1]);
+    if (m.from == H8 || m.to == H8) ClearRight(rights, BlackKingSide, key, castlingHashTable[Black][0]);
+    if (m.from == A8 || m.to == A8) ClearRight(rights, BlackQueenSide, key, castlingHashTable[Black][1]);
+  }
+  if (piece & KingBit) {
+    kingSquare[c] = m.to;
+    if (c == White) {
+      ClearRight(rights, WhiteKingSide, key, castlingHashTable[White][0]);
+      ClearRight(rights, WhiteQueenSide, key, castlingHashTable[White][1]);
+    } else {
+      ClearRight(rights, BlackKingSide, key, castlingHashTable[Black][0]);
+      ClearRight(rights, BlackQueenSide, key, castlingHashTable[Black][1]);
+    }
+  }
+
+  // The captured piece leaves.
+  if (m.flags & EnPassant) {
+    const Square v = pawnPushTargets[o][m.to].single;
+    const PieceCode victim = board[v];
+    material[o] -= pieceValue[victim & 127];
+    board[v] = EmptySquare;
+    RemoveFromList(o, v);
+    XorPieceKey(key, PieceCode(PawnBit | o), v);
+    positional[o] = int16_t(positional[o] - EvalValue(PieceCode(PawnBit | o), v));
+  } else if (m.flags & Capture) {
+    const PieceCode victim = board[m.to];
+    material[o] -= pieceValue[victim & 127];
+    RemoveFromList(o, m.to);
+    positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
+    XorPieceKey(key, victim, m.to);
+    offsets.positional[o] = int16_t(offsets.positional[o] - 1);
+  }
+
+  // The rook of a castling move (the king moves below).
+  if (m.flags & (CastleKingSide | CastleQueenSide)) {
+    const bool kingSide = (m.flags & CastleKingSide) != 0;
+    const Square rookFrom = kingSide ? (c == White ? H1 : H8) : (c == White ? A1 : A8);
+    const Square rookTo = kingSide ? (c == White ? F1 : F8) : (c == White ? D1 : D8);
+    const PieceCode rook = PieceCode(RookBit | c);
+    const int bonus = kingSide ? CastlingBonus() : CastlingBonus() / 2;
+    ShiftPiece(c, rookFrom, rookTo);
+    positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
+    XorPieceKey(key, rook, rookFrom);
+    XorPieceKey(key, rook, rookTo);
+    offsets.positional[c] = int16_t(offsets.positional[c] + bonus);
+  }
+
+  PieceCode arriving = piece;
+  if (m.flags & Promotion) {
+    const PieceCode r = m.promotion;
+    material[c] += pieceValue[r & 127] - pieceValue[piece & 127];
+    pieceList[c][pieceIndex[m.from]].piece = r;
+    board[m.from] = r;
+    positional[c] = int16_t(positional[c] + EvalValue(r, m.to) - EvalValue(piece, m.to));
+    XorPieceKey(key, r, m.to);
+    XorPieceKey(key, piece, m.to);
+    arriving = r;
+  }
+
+  board[m.to] = arriving;
+  board[m.from] = EmptySquare;
+  const uint8_t slot = pieceIndex[m.from];
+  pieceIndex[m.to] = slot;
+  pieceList[c][slot].square = m.to;
+  pieceIndex[m.from] = 0;
+
+  if (m.flags & DoublePush) {
+    after.epSquare = pawnPushTargets[c][m.from].single;
+    XorKey(key, enPassantHashTable[FileOf(m.from)]);
+  } else {
+    after.epSquare = NoEpSquare;
+  }
+  if (before.epSquare != NoEpSquare) XorKey(key, enPassantHashTable[FileOf(before.epSquare)]);
+
+  XorKey(key, movedHash);
+  after.key = key;
+  after.castling = rights;
+  sideToMove = Colour(o);
+
+  if (track) RecordSumOffsets(offsets);
+  assert(PositionIsOk(true));
+}
+
+void UnmakeMove() {
+  SumOffsets offsets;
+  const bool track = trackSumDrift;
+  if (track) MeasureSumOffsets(offsets);
+
+  const uint16_t p = uint16_t(ply - 1);
+  ply = p;
+  lastTarget = p > 0 ? plies[p - 1].move.to : NoSquare;
+  const int c = 1 - sideToMove;
+  const int o = 1 - c;
+  sideToMove = Colour(c);
+  const Move m = plies[p].move;
+
+  // The piece goes back.
+  const uint8_t slot = pieceIndex[m.to];
+  pieceList[c][slot].square = m.from;
+  pieceIndex[m.from] = slot;
+  board[m.from] = board[m.to];
+  board[m.to] = EmptySquare;
+  pieceIndex[m.to] = 0;
+  PieceCode piece = board[m.from];
+  if (piece & KingBit) kingSquare[c] = m.from;
+
+  if (m.flags & Promotion) {
+    const PieceCode pawn = PieceCode(PawnBit | c);
+    material[c] += pieceValue[pawn] - pieceValue[piece & 127];
+    board[m.from] = pawn;
+    pieceList[c][slot].piece = pawn;
+    positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(pawn, m.to)));
+    piece = pawn;
+  }
+
+  if (m.flags & (CastleKingSide | CastleQueenSide)) {
+    const bool kingSide = (m.flags & CastleKingSide) != 0;
+    const Square rookHome = kingSide ? (c == White ? H1 : H8) : (c == White ? A1 : A8);
+    const Square rookAt = kingSide ? (c == White ? F1 : F8) : (c == White ? D1 : D8);
+    const PieceCode rook = PieceCode(RookBit | c);
+    const int bonus = kingSide ? settings.castlingIncentive : settings.castlingIncentive / 2;
+    positional[c] = int16_t(positional[c] - (bonus + EvalValue(rook, rookAt) - EvalValue(rook, rookHome)));
+    ShiftPiece(c, rookAt, rookHome);
+    offsets.positional[c] = int16_t(offsets.positional[c] - bonus);
+  }
+
+  if (m.flags & EnPassant) {
+    const Square v = pawnPushTargets[o][m.to].single;
+    material[o] += pieceValue[m.captured & 127];
+    AddToList(o, v, m.captured);
+    board[v] = m.captured;
+    positional[o] = int16_t(positional[o] + EvalValue(PieceCode(PawnBit | o), v));
+  } else if (m.flags & Capture) {
+    material[o] += pieceValue[m.captured & 127];
+    AddToList(o, m.to, m.captured);
+    board[m.to] = m.captured;
+    positional[o] = int16_t(positional[o] + EvalValue(m.captured, m.to) + 1);
+    offsets.positional[o] = int16_t(offsets.positional[o] + 1);
+  }
+
+  positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(piece, m.from)));
+
+  if (track) RecordSumOffsets(offsets);
+  assert(PositionIsOk(true));
+}

@@ -1,0 +1,208 @@
+// Legal move generation: pins and checks are analysed first, so nothing is
+// made and unmade to test a move.
+#include "board/move_gen.h"
+
+#include <cassert>
+
+#include "board/attacks.h"
+#include "board/evasions.h"
+#include "board/geometry.h"
+#include "board/move_list.h"
+
+namespace {
+
+inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & ColourBit) != c; }
+
+// Pinned pieces move only along the pin line.
+inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
+
+void AppendKnightMoves(Square from, Move* buffer, int& count, int c) {
+  if (pinDirection[from] != 0) return;
+  const Square* targets = knightTargets[from];
+  for (int k = 0; k < 8; ++k) {
+    const Square t = targets[k];
+    if (t == NoSquare) break;
+    const PieceCode p = board[t];
+    if (p == EmptySquare)
+      AppendMove(buffer, count, from, t, EmptySquare, EmptySquare, QuietMove);
+    else if ((p & ColourBit) != c)
+      AppendMove(buffer, count, from, t, p, EmptySquare, Capture);
+  }
+}
+
+template <int Length>
+void AppendSliderMoves(Square from, const Square (*rays)[4][Length], const int16_t* offsets, Move* buffer,
+                       int& count, int c) {
+  const int16_t pin = pinDirection[from];
+  for (int i = 0; i < 4; ++i) {
+    if (!PinAllows(pin, offsets[i])) continue;
+    for (const Square* ray = rays[from][i]; *ray != NoSquare; ++ray) {
+      const PieceCode p = board[*ray];
+      if (p == EmptySquare) {
+        AppendMove(buffer, count, from, *ray, EmptySquare, EmptySquare, QuietMove);
+        continue;
+      }
+      if ((p & ColourBit) != c) AppendMove(buffer, count, from, *ray, p, EmptySquare, Capture);
+      break;
+    }
+  }
+}
+
+// The en-passant capture from from, taking the pawn on victim, would leave the
+// king open to a rook or queen along its rank.
+bool EnPassantExposesKing(Square from, Square victim, int c) {
+  const Square k = kingSquare[c];
+  if (RankOf(k) != (c == White ? 5 : 4)) return false;
+  const PieceCode mover = board[from];
+  const PieceCode taken = board[victim];
+  board[from] = EmptySquare;
+  board[victim] = EmptySquare;
+  bool exposed = false;
+  for (int i = 2; i < 4 && !exposed; ++i) {
+    Square s;
+    PieceCode p;
+    if (FirstOnRay(orthogonalRays[k][i], 14, s, p) && IsEnemy(p, c) && (p & RookOrQueen)) exposed = true;
+  }
+  board[from] = mover;
+  board[victim] = taken;
+  return exposed;
+}
+
+}  // namespace
+
+bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& piece) {
+  for (int n = 0; n < maxEntries && ray[n] != NoSquare; ++n) {
+    const PieceCode p = board[ray[n]];
+    if (p == EmptySquare) continue;
+    if (p & OffBoard) return false;
+    square = ray[n];
+    piece = p;
+    return true;
+  }
+  return false;
+}
+
+void AppendPawnCaptures(Square from, Move* buffer, int& count) {
+  const int c = sideToMove;
+  const int16_t pin = pinDirection[from];
+  const Square* targets = pawnCaptureTargets[c][from];
+  for (int k = 0; k < 2; ++k) {
+    if (!PinAllows(pin, pawnCaptureOffsets[c][k])) continue;
+    const Square t = targets[k];
+    if (t == NoSquare) continue;
+    if (t == plies[ply].epSquare) {
+      const Square victim = pawnPushTargets[1 - c][t].single;
+      if (!EnPassantExposesKing(from, victim, c))
+        AppendMove(buffer, count, from, t, board[victim], EmptySquare, MoveFlags(EnPassant | Capture));
+      continue;
+    }
+    const PieceCode p = board[t];
+    if (!IsEnemy(p, c)) continue;
+    if (OnPromotionRank(from, c))
+      AppendPromotions(buffer, count, from, t, p, c);
+    else
+      AppendMove(buffer, count, from, t, p, EmptySquare, Capture);
+  }
+}
+
+void GeneratePawnMoves(Square square, Move* buffer, int& count) {
+  const int c = sideToMove;
+  const int16_t pin = pinDirection[square];
+  if (pin == 0 || pin == 16 || pin == -16) {
+    const PushTargets& push = pawnPushTargets[c][square];
+    if (board[push.single] == EmptySquare) {
+      if (OnPromotionRank(square, c))
+        AppendPromotions(buffer, count, square, push.single, EmptySquare, c);
+      else
+        AppendMove(buffer, count, square, push.single, EmptySquare, EmptySquare, QuietMove);
+      if (board[push.twoSteps] == EmptySquare)
+        AppendMove(buffer, count, square, push.twoSteps, EmptySquare, EmptySquare, DoublePush);
+    }
+  }
+  AppendPawnCaptures(square, buffer, count);
+}
+
+void GenerateKingMoves(Square kingAt, Move* buffer, int& count) {
+  const int c = sideToMove;
+  const int o = 1 - c;
+  const int16_t d0 = checkers[0].direction;
+  const int16_t d1 = checkers[1].direction;
+  if (board[kingAt] != (KingBit | c)) return;  // an edited position without its king
+  board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
+  for (int family = 0; family < 2; ++family) {
+    for (int i = 0; i < 4; ++i) {
+      const int16_t offset = family == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
+      const Square t = family == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
+      if (t == NoSquare) continue;
+      const PieceCode p = board[t];
+      if (p == EmptySquare) {
+        if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !IsAttacked(t, o))
+          AppendMove(buffer, count, kingAt, t, EmptySquare, EmptySquare, QuietMove);
+      } else if ((p & ColourBit) != c) {
+        if (-offset != d0 && -offset != d1 && !IsAttacked(t, o))
+          AppendMove(buffer, count, kingAt, t, p, EmptySquare, Capture);
+      }
+    }
+  }
+  if (checkCount == 0) {
+    const CastlingRights rights = plies[ply].castling;
+    const Square base = c == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
+    if (rights & (c == White ? WhiteKingSide : BlackKingSide)) {
+      if (board[base + 1] == EmptySquare && board[base + 2] == EmptySquare && !IsAttacked(Square(base + 1), o) &&
+          !IsAttacked(Square(base + 2), o))
+        AppendMove(buffer, count, base, Square(base + 2), EmptySquare, EmptySquare, CastleKingSide);
+    }
+    if (rights & (c == White ? WhiteQueenSide : BlackQueenSide)) {
+      if (board[base - 1] == EmptySquare && board[base - 2] == EmptySquare && board[base - 3] == EmptySquare &&
+          !IsAttacked(Square(base - 1), o) && !IsAttacked(Square(base - 2), o))
+        AppendMove(buffer, count, base, Square(base - 2), EmptySquare, EmptySquare, CastleQueenSide);
+    }
+  }
+  board[kingAt] = PieceCode(KingBit | c);
+}
+
+void GenerateMoves(Move*& list, int& count) {
+  const int c = sideToMove;
+  Move* buffer = AllocateMoveList(MoveBufferSize);
+  int n = 0;
+  AnalyseChecksAndPins();
+  if (checkCount == 0) {
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      const Square s = pieceList[c][i].square;
+      const PieceCode p = pieceList[c][i].piece;
+      if (p & PawnBit)
+        GeneratePawnMoves(s, buffer, n);
+      else if (p & KnightBit)
+        AppendKnightMoves(s, buffer, n, c);
+      else if (p & KingBit)
+        GenerateKingMoves(s, buffer, n);
+      else if (p & BishopBit)
+        AppendSliderMoves(s, diagonalRays, diagonalOffsets, buffer, n, c);
+      else if (p & RookBit)
+        AppendSliderMoves(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+      else if (p & QueenBit) {
+        AppendSliderMoves(s, diagonalRays, diagonalOffsets, buffer, n, c);
+        AppendSliderMoves(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+      }
+    }
+  } else if (checkCount == 1) {
+    const Checker& checker = checkers[0];
+    GenerateCheckerCaptures(checker, buffer, n);
+    if (checker.direction != 0 && kingSquare[c] + checker.direction != checker.square)
+      GenerateInterpositions(checker, buffer, n);
+    GenerateKingMoves(kingSquare[c], buffer, n);
+  } else if (checkCount == 2) {
+    GenerateKingMoves(kingSquare[c], buffer, n);
+  }
+  // After a bad score the king's moves come once more (an unordered
+  // comparison, a NaN, does not count as below zero).
+  if (bestScore < 0.0f) GenerateKingMoves(kingSquare[c], buffer, n);
+  assert(n <= MoveBufferSize);
+  if (n > 0)
+    list = buffer;
+  else
+    FreeMoveList(buffer);
+  count = n;
+  ++generatorCalls;
+  movesGenerated += uint32_t(n);
+}

@@ -1,0 +1,251 @@
+// The global position, its set-up and the whole-position check.
+#include "board/position.h"
+
+#include <cstring>
+
+#include "config/hash_keys.h"
+#include "eval/piece_values.h"
+#include "frontend/platform.h"
+
+PieceCode board[BoardSize];
+PieceEntry pieceList[2][MaxPieces];
+uint8_t pieceCount[2];
+uint8_t pieceIndex[BoardSize];
+Square kingSquare[2];
+int32_t material[2];
+int16_t positional[2];
+Colour sideToMove;
+uint16_t ply;
+uint16_t recordedMoves;
+Square lastTarget;
+PlyRecord plies[MaxPlies];
+
+Checker checkers[2];
+uint8_t checkCount;
+int16_t pinDirection[BoardSize];
+
+#ifndef NDEBUG
+bool trackSumDrift = true;
+#else
+bool trackSumDrift = false;
+#endif
+
+void ResetPosition() {
+  for (int s = 0; s < BoardSize; ++s) board[s] = IsPlayingSquare(s) ? EmptySquare : OffBoard;
+  memset(pieceIndex, 0, sizeof pieceIndex);
+  memset(pieceList, 0, sizeof pieceList);
+  memset(pinDirection, 0, sizeof pinDirection);
+  memset(checkers, 0, sizeof checkers);
+  checkCount = 0;
+  pieceCount[Black] = pieceCount[White] = 0;
+  kingSquare[Black] = kingSquare[White] = NoSquare;
+  material[Black] = material[White] = 0;
+  positional[Black] = positional[White] = 0;
+  sideToMove = White;
+  ply = 0;
+  recordedMoves = 0;
+  lastTarget = NoSquare;
+  plies[0].key = HashKey{0, 0};
+  plies[0].castling = 0;
+  plies[0].epSquare = NoEpSquare;
+  plies[0].lastIrreversible = 0;
+  plies[0].move = NoMove;
+  memset(plies[0].moveText, 0, sizeof plies[0].moveText);
+}
+
+void PlacePiece(PieceCode piece, Square square) {
+  const Colour c = ColourOf(piece);
+  board[square] = piece;
+  const uint8_t slot = pieceCount[c];
+  pieceIndex[square] = slot;
+  pieceList[c][slot].square = square;
+  pieceList[c][slot].piece = piece;
+  pieceCount[c] = uint8_t(slot + 1);
+  if (piece & KingBit) kingSquare[c] = square;
+  material[c] += pieceValue[piece & 127];
+  ScaleTables();
+  const HashKey* keys = GetHashTable(piece);
+  if (keys != nullptr) XorKey(plies[ply].key, keys[square]);
+}
+
+void SetupInitialPosition() {
+  struct Placement {
+    PieceCode piece;
+    int file;
+  };
+  // Slot order: knights, bishops, rooks (a first), queen, king, then pawns a..h.
+  static const Placement backRank[8] = {{KnightBit, 2}, {KnightBit, 7}, {BishopBit, 3}, {BishopBit, 6},
+                                        {RookBit, 1},   {RookBit, 8},   {QueenBit, 4},  {KingBit, 5}};
+  for (int c = White; c >= Black; --c) {
+    const int homeRank = c == White ? 1 : 8;
+    const int pawnRank = c == White ? 2 : 7;
+    for (const Placement& p : backRank) PlacePiece(PieceCode(p.piece | c), MakeSquare(p.file, homeRank));
+    for (int file = 1; file <= 8; ++file) PlacePiece(PieceCode(PawnBit | c), MakeSquare(file, pawnRank));
+  }
+  plies[ply].castling = AllCastlingRights;
+  XorKey(plies[ply].key, castlingHashTable[White][0]);
+  XorKey(plies[ply].key, castlingHashTable[White][1]);
+  XorKey(plies[ply].key, castlingHashTable[Black][0]);
+  XorKey(plies[ply].key, castlingHashTable[Black][1]);
+}
+
+// ---------------------------------------------------------------------------
+// Whole-position check
+
+namespace {
+
+struct SumRecord {
+  bool valid;
+  uint16_t ply;
+  SumOffsets offsets;
+  int32_t seenMaterial[2];
+  int16_t seenPositional[2];
+  uint32_t tableStamp;
+};
+
+SumRecord sumRecord;
+
+// Fingerprint of the value tables the sums are made of; a change of piece
+// values or evaluation tables invalidates the recorded offsets.
+uint32_t ValueTableStamp() {
+  uint32_t h = 2166136261u;
+  for (int i = 0; i < 128; ++i) h = (h ^ pieceValue[i]) * 16777619u;
+  const int16_t* e = &evalTable[0][0][0];
+  const int n = int(sizeof evalTable / sizeof evalTable[0][0][0]);
+  for (int i = 0; i < n; ++i) h = (h ^ uint16_t(e[i])) * 16777619u;
+  return h;
+}
+
+bool ValidPieceCode(PieceCode p) {
+  if (p == EmptySquare || (p & OffBoard)) return false;
+  const int kinds = p & 0x7e;
+  return kinds != 0 && (kinds & (kinds - 1)) == 0;
+}
+
+bool Fail(const char* what) {
+  Print("ERROR: position check failed: %s\n", what);
+  return false;
+}
+
+void RecomputeSums(int32_t recomputedMaterial[2], int16_t recomputedPositional[2]) {
+  for (int c = 0; c < 2; ++c) {
+    int32_t m = 0;
+    int p = 0;
+    for (int i = 0; i < pieceCount[c] && i < MaxPieces; ++i) {
+      const PieceEntry& e = pieceList[c][i];
+      m += pieceValue[e.piece & 127];
+      const int kind = PieceKind(e.piece);
+      if (kind >= 0 && e.square < TableSquares) p += evalTable[kind][c][e.square];
+    }
+    recomputedMaterial[c] = m;
+    recomputedPositional[c] = int16_t(p);
+  }
+}
+
+}  // namespace
+
+void MeasureSumOffsets(SumOffsets& offsets) {
+  int32_t m[2];
+  int16_t p[2];
+  RecomputeSums(m, p);
+  for (int c = 0; c < 2; ++c) {
+    offsets.material[c] = material[c] - m[c];
+    offsets.positional[c] = int16_t(positional[c] - p[c]);
+  }
+}
+
+void RecordSumOffsets(const SumOffsets& offsets) {
+  sumRecord.valid = true;
+  sumRecord.ply = ply;
+  sumRecord.offsets = offsets;
+  for (int c = 0; c < 2; ++c) {
+    sumRecord.seenMaterial[c] = material[c];
+    sumRecord.seenPositional[c] = positional[c];
+  }
+  sumRecord.tableStamp = ValueTableStamp();
+}
+
+bool PositionIsOk(bool positionalToo) {
+  // Board frame and piece codes.
+  int occupied[2] = {0, 0};
+  int kings[2] = {0, 0};
+  for (int s = 0; s < BoardSize; ++s) {
+    const PieceCode p = board[s];
+    if (!IsPlayingSquare(s)) {
+      if (p != OffBoard) return Fail("frame square not off the board");
+      continue;
+    }
+    if (p == EmptySquare) continue;
+    if (!ValidPieceCode(p)) return Fail("bad piece code on the board");
+    const Colour c = ColourOf(p);
+    ++occupied[c];
+    if (p & KingBit) ++kings[c];
+    if (pieceIndex[s] >= pieceCount[c]) return Fail("piece index beyond the piece list");
+    const PieceEntry& e = pieceList[c][pieceIndex[s]];
+    if (e.square != s || e.piece != p) return Fail("board and piece list disagree");
+  }
+
+  // Piece lists against the board.
+  for (int c = 0; c < 2; ++c) {
+    if (pieceCount[c] > MaxPieces) return Fail("too many pieces");
+    if (occupied[c] != pieceCount[c]) return Fail("piece count differs from the board");
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      const PieceEntry& e = pieceList[c][i];
+      if (!IsPlayingSquare(e.square)) return Fail("piece list entry off the board");
+      if (ColourOf(e.piece) != c) return Fail("piece in the wrong colour's list");
+      if (board[e.square] != e.piece || pieceIndex[e.square] != i) return Fail("piece list and board disagree");
+    }
+    if (kings[c] > 0 && !IsPlayingSquare(kingSquare[c])) return Fail("king square off the board");
+    if (kings[c] > 0 && board[kingSquare[c]] != (KingBit | c)) return Fail("king square without its king");
+  }
+
+  // Game state.
+  if (sideToMove > 1) return Fail("bad side to move");
+  if (ply >= MaxPlies) return Fail("ply beyond the stack");
+  if (recordedMoves < ply) return Fail("game record shorter than the ply");
+  const PlyRecord& here = plies[ply];
+  if (here.castling > AllCastlingRights) return Fail("bad castling rights");
+  if (here.lastIrreversible > ply) return Fail("last irreversible ply in the future");
+  if (here.epSquare != NoEpSquare) {
+    // The target lies behind a pawn of the side that just moved.
+    const int rank = sideToMove == White ? 6 : 3;
+    const PieceCode pawn = sideToMove == White ? BlackPawn : WhitePawn;
+    const int pawnSquare = sideToMove == White ? here.epSquare - 16 : here.epSquare + 16;
+    if (!IsPlayingSquare(here.epSquare) || RankOf(here.epSquare) != rank) return Fail("bad en-passant square");
+    if (board[here.epSquare] != EmptySquare || board[pawnSquare] != pawn) return Fail("en-passant square without its pawn");
+  }
+
+  // Key from scratch: pieces, rights, en-passant file, and the move parity
+  // (every set-up starts at ply 0 without movedHash).
+  HashKey key = {0, 0};
+  for (int c = 0; c < 2; ++c) {
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      const PieceEntry& e = pieceList[c][i];
+      XorKey(key, GetHashTable(e.piece)[e.square]);
+    }
+  }
+  if (here.castling & WhiteKingSide) XorKey(key, castlingHashTable[White][0]);
+  if (here.castling & WhiteQueenSide) XorKey(key, castlingHashTable[White][1]);
+  if (here.castling & BlackKingSide) XorKey(key, castlingHashTable[Black][0]);
+  if (here.castling & BlackQueenSide) XorKey(key, castlingHashTable[Black][1]);
+  if (here.epSquare != NoEpSquare) XorKey(key, enPassantHashTable[FileOf(here.epSquare)]);
+  if (ply & 1) XorKey(key, movedHash);
+  if (!(key == here.key)) return Fail("key differs from its recomputation");
+
+  // Sums, against the offsets recorded by the last move, as long as nothing
+  // else has touched the sums or the value tables since.
+  const SumRecord& r = sumRecord;
+  const bool recordHolds = r.valid && r.ply == ply && r.seenMaterial[0] == material[0] &&
+                           r.seenMaterial[1] == material[1] && r.seenPositional[0] == positional[0] &&
+                           r.seenPositional[1] == positional[1] && r.tableStamp == ValueTableStamp();
+  if (recordHolds) {
+    SumOffsets now;
+    MeasureSumOffsets(now);
+    for (int c = 0; c < 2; ++c) {
+      if (now.material[c] != r.offsets.material[c]) return Fail("material differs from its recomputation");
+      if (positionalToo && now.positional[c] != r.offsets.positional[c])
+        return Fail("positional sum differs from its recomputation");
+    }
+  }
+  return true;
+}

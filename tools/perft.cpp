@@ -1,0 +1,88 @@
+// tarquen-bench perft DEPTH [FEN]: leaf counts per root move and in total.
+#include <cassert>
+#include <cstdlib>
+#include <string>
+
+#include "board/make_move.h"
+#include "board/move_gen.h"
+#include "board/move_list.h"
+#include "board/position.h"
+#include "frontend/platform.h"
+#include "tools/bench.h"
+#include "tools/fen.h"
+
+namespace {
+
+// Leaves at depth (at least 1); the last ply is counted from the move list.
+uint64_t CountLeaves(int depth) {
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  if (count == 0) return 0;
+  uint64_t leaves = 0;
+  if (depth == 1) {
+    leaves = uint64_t(count);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      MakeMove(list[i]);
+      leaves += CountLeaves(depth - 1);
+      UnmakeMove();
+    }
+  }
+  FreeMoveList(list);
+  return leaves;
+}
+
+int PerftCommand(int argc, char** argv) {
+  if (argc < 1) {
+    PrintText("usage: tarquen-bench perft DEPTH [FEN]\n");
+    return 2;
+  }
+  char* end = nullptr;
+  const long depth = strtol(argv[0], &end, 10);
+  if (end == argv[0] || *end != '\0' || depth < 0 || depth > 20) {
+    Print("ERROR: bad depth '%s'\n", argv[0]);
+    return 2;
+  }
+  std::string fen;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) fen += ' ';
+    fen += argv[i];
+  }
+  std::string error;
+  if (!SetupFen(fen.empty() ? StartFen : fen.c_str(), &error)) {
+    Print("ERROR: bad FEN: %s\n", error.c_str());
+    return 2;
+  }
+  assert(PositionIsOk(true));
+
+  const int64_t start = ClockMilliseconds();
+  uint64_t nodes = 0;
+  if (depth == 0) {
+    nodes = 1;
+  } else {
+    Move* list = nullptr;
+    int count = 0;
+    GenerateMoves(list, count);
+    for (int i = 0; i < count; ++i) {
+      uint64_t leaves = 1;
+      if (depth > 1) {
+        MakeMove(list[i]);
+        leaves = CountLeaves(int(depth) - 1);
+        UnmakeMove();
+      }
+      nodes += leaves;
+      Print("%s: %llu\n", CoordinateText(list[i]).c_str(), (unsigned long long)leaves);
+    }
+    if (count > 0) FreeMoveList(list);
+  }
+  const int64_t elapsed = ClockMilliseconds() - start;
+  const double mnps = elapsed > 0 ? double(nodes) / (double(elapsed) * 1000.0) : 0.0;
+  Print("nodes %llu time_ms %lld mnps %.2f\n", (unsigned long long)nodes, (long long)elapsed, mnps);
+  ReleaseMoveListPool();
+  return allocatedMoveLists == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+REGISTER_BENCH_COMMAND("perft", "DEPTH [FEN]", PerftCommand);
