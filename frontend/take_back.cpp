@@ -1,19 +1,27 @@
 // "undo" and "remove": taking plies back with their messages.
 #include "frontend/take_back.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "board/make_move.h"
 #include "board/position.h"
 #include "frontend/platform.h"
 
-// The decimal number at the start of text, reduced to 16 bits; 0 when none.
+// The decimal number at the start of text, clamped to 32 bits and then
+// reduced to 16 bits; 0 when there is none.
 static int16_t PliesRequested(const char* text) {
   const char* p = text;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  uint32_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + uint32_t(*p - '0');  // wraps, never overflows
-  if (negative) value = 0u - value;
-  return int16_t(uint16_t(value & 0xFFFF));
+  int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (value <= int64_t(INT32_MAX) + 1) value = value * 10 + (*p - '0');
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < INT32_MIN) value = INT32_MIN;
+  return int16_t(uint16_t(uint32_t(int32_t(value)) & 0xFFFF));
 }
 
 void TakeBack(const char* text) {

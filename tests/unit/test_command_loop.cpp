@@ -1,0 +1,349 @@
+// The command loop: command-line options, numeric commands, dispatch rules.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "config/settings.h"
+#include "frontend/command_loop.h"
+#include "frontend/game_end.h"
+#include "frontend/platform.h"
+#include "frontend/startup.h"
+#include "search/transposition.h"
+#include "support/test_support.h"
+#include "unit/test_frontend_setup.h"
+
+namespace {
+
+class CommandLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFrontEndState();
+    ResetSettings();
+    nrTtBits = 0;
+    memoryCommandEnabled = true;
+    xboardMode = 1;  // no prompts in the captured output
+  }
+  void TearDown() override { commandInput = stdin; }
+
+  // Feeds the lines to the loop until their end; returns what it printed.
+  std::string Run(const std::string& input) {
+    std::string data = input;
+    FILE* in = fmemopen(&data[0], data.size(), "r");
+    commandInput = in;
+    OutputCapture capture;
+    EXPECT_EQ(CommandLoop(), 1);
+    fclose(in);
+    commandInput = stdin;
+    return capture.Text();
+  }
+};
+
+TEST(CommandLine, HashOptions) {
+  const struct {
+    std::vector<const char*> args;
+    int bits;
+  } cases[] = {
+      {{"-hash-3"}, 16},
+      {{"-hash-6"}, 17},
+      {{"-hash-12"}, 18},
+      {{"-hash-22"}, 20},
+      {{"-hash-32"}, 19},
+      {{"-hash-82"}, 22},
+      {{"-hash-164"}, 23},
+      {{"-hash-22", "-hash-82"}, 20},           // the argument after an option is skipped
+      {{"-hash-82", "word", "-hash-3"}, 16},    // the last option wins
+      {{"word", "-hash-6", "-hash-3", "x"}, 17},
+  };
+  for (const auto& c : cases) {
+    nrTtBits = 0;
+    memoryCommandEnabled = true;
+    std::vector<char*> argv{const_cast<char*>("tarquen")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    ReadCommandLine(int(argv.size()), argv.data());
+    EXPECT_EQ(nrTtBits, c.bits) << c.args[0];
+    EXPECT_FALSE(memoryCommandEnabled);
+  }
+  // Near misses change nothing.
+  for (const char* miss : {"-hash-4", "--hash-3", "-Hash-3", "-hash-3 ", "hash-3", "-hash-", ""}) {
+    nrTtBits = 0;
+    memoryCommandEnabled = true;
+    char* argv[] = {const_cast<char*>("tarquen"), const_cast<char*>(miss)};
+    ReadCommandLine(2, argv);
+    EXPECT_EQ(nrTtBits, 0) << miss;
+    EXPECT_TRUE(memoryCommandEnabled) << miss;
+  }
+}
+
+TEST_F(CommandLoopTest, MemoryMapsMegabytesToTableBits) {
+  const struct {
+    const char* line;
+    int bits;
+  } cases[] = {
+      {"memory -5\n", 16}, {"memory 4\n", 16},  {"memory 5\n", 17},   {"memory 9\n", 17},
+      {"memory 10\n", 18}, {"memory 17\n", 18}, {"memory 18\n", 20},  {"memory 25\n", 20},
+      {"memory 26\n", 19}, {"memory 49\n", 19}, {"memory 50\n", 22},  {"memory 99\n", 22},
+      {"memory 100\n", 23}, {"memory 199\n", 23}, {"memory 99999999999999\n", 23},  // unchanged
+      {"memory 200\n", 23}, {"memory -99999999999\n", 16},
+  };
+  for (const auto& c : cases) {
+    Run(c.line);
+    EXPECT_EQ(nrTtBits, c.bits) << c.line;
+  }
+  Run("memory 60\nmemory 3\nmemory\n");  // without a number the last one counts again
+  EXPECT_EQ(nrTtBits, 16);
+  Run("memory 60\nmemory\n");
+  EXPECT_EQ(nrTtBits, 22);
+  memoryCommandEnabled = false;
+  Run("memory 10\n");
+  EXPECT_EQ(nrTtBits, 22);
+}
+
+TEST_F(CommandLoopTest, TimeLevelAndSt) {
+  EXPECT_EQ(timeAdjust, 76);
+  Run("time 30000\n");
+  EXPECT_EQ(clockTime, 30000);
+  EXPECT_EQ(timeBudget, 12500);  // (30000 / 24) * 10
+
+  Run("level 40 5 3\ntime 30000\n");
+  EXPECT_EQ(movesPerControl, 40);
+  EXPECT_EQ(timeBudget, 3000 + 12500);
+
+  Run("level 60 5:30 7\n");  // minutes:seconds gives the minutes and stops
+  EXPECT_EQ(movesPerControl, 60);
+  EXPECT_EQ(clockTime, 5);
+  EXPECT_EQ(increment, 3);
+
+  Run("level 1 1 2147483647\ntime 99999999999\n");  // clamped, never wrapped
+  EXPECT_EQ(clockTime, INT32_MAX);
+  EXPECT_EQ(timeBudget, INT32_MAX);
+  Run("level 1 1 -2147483647\ntime -99999999999\n");
+  EXPECT_EQ(timeBudget, INT32_MIN);
+  Run("level garbage\nlevel\n");
+  EXPECT_EQ(movesPerControl, 1);
+
+  Run("st 10\n");
+  EXPECT_EQ(timeBudget, 10000);
+  Run("st\n");
+  EXPECT_EQ(timeBudget, 10000000);
+  Run("st 99999999\n");
+  EXPECT_EQ(timeBudget, INT32_MAX);
+  Run("st -99999999999\n");
+  EXPECT_EQ(timeBudget, INT32_MIN);
+}
+
+TEST_F(CommandLoopTest, TimeWithoutRoomForTheDivisor) {
+  Run("level 40 0 0\n");
+  for (int adjust : {99, 100, 150, INT_MAX}) {
+    timeAdjust = adjust;
+    Run("time 30000\n");
+    EXPECT_EQ(timeBudget, 300000) << adjust;  // divisor 1
+  }
+  timeAdjust = -50;
+  Run("time 30000\n");
+  EXPECT_EQ(timeBudget, 2000);  // (30000 / 150) * 10
+}
+
+TEST_F(CommandLoopTest, SdReducesTheDepthToEightBits) {
+  EXPECT_EQ(Run("sd 4\n"), "\ndepth set to 4\n");
+  EXPECT_EQ(searchDepth, 4);
+  EXPECT_EQ(timeBudget, 33554432);
+  EXPECT_EQ(Run("sd 200\n"), "\ndepth set to 200\n");
+  EXPECT_EQ(searchDepth, -56);
+  EXPECT_EQ(Run("sd 99999999999\n"), "\ndepth set to 2147483647\n");
+  EXPECT_EQ(searchDepth, -1);
+  timeBudget = 5;
+  EXPECT_EQ(Run("sd\nsd x\n"), "");  // no number: nothing changes
+  EXPECT_EQ(timeBudget, 5);
+}
+
+TEST_F(CommandLoopTest, PingAndUnknownWords) {
+  EXPECT_EQ(Run("ping 7\nping -2147483649\nping\n"), "pong 7\npong -2147483648\n");
+  // Unknown words stay silent until the move count is not 0.
+  EXPECT_EQ(Run("exit\nfoo\n"), "");
+  EXPECT_EQ(Run("black\nblack\nblack\nexit\nfoo\n0-0\n"),
+            "Error (unknown command): exit\nError (unknown command): foo\nError (unknown command): 0-0\n");
+  EXPECT_EQ(moveCount, 3);
+  EXPECT_EQ(engineColour, White);
+}
+
+TEST_F(CommandLoopTest, ColourCommands) {
+  Run("black\n");
+  EXPECT_EQ(engineColour, White);
+  Run("white\n");
+  EXPECT_EQ(engineColour, Black);
+  Run("black\nforce\n");
+  EXPECT_EQ(engineColour, Black);
+  EXPECT_EQ(forceMode, 1);
+  Run("black\nresult 1-0\n");
+  EXPECT_EQ(engineColour, Black);
+  Run("black\nresult\n");
+  EXPECT_EQ(engineColour, Black);
+  bookthinkerOn = 1;
+  Run("white\n");
+  EXPECT_EQ(engineColour, White);
+  Run("black\n");
+  EXPECT_EQ(engineColour, Black);
+  bookthinkerOn = 0;
+}
+
+TEST_F(CommandLoopTest, IcsModeFollowsTheFifthCharacter) {
+  const struct {
+    const char* line;
+    int ics;
+  } cases[] = {{"ics host\n", 1}, {"ics -\n", 0}, {"ics\n", 1}, {"ics -x\n", 0}, {"ics\t-\n", 0}};
+  for (const auto& c : cases) {
+    icsMode = 1 - c.ics;
+    Run(c.line);
+    EXPECT_EQ(icsMode, c.ics) << c.line;
+  }
+}
+
+TEST_F(CommandLoopTest, MoveNowNeedsAnEarlierSearch) {
+  Run("?\n");
+  EXPECT_EQ(moveNow, 0);
+  lastBestMove = Move{Sq("e2"), Sq("e4"), 0, 0, DoublePush};
+  engineColour = White;
+  forceMode = 0;
+  sideToMove = Black;  // not the engine's turn, so the loop reads the command
+  Run("?\n");
+  EXPECT_EQ(moveNow, 1);
+  EXPECT_EQ(forceMode, 1);
+  EXPECT_EQ(engineColour, Black);
+}
+
+TEST_F(CommandLoopTest, NothingMovesBeforeAGame) {
+  // No "new" or "go": the board is empty and the engine never moves.
+  ResetPosition();
+  EXPECT_EQ(Run("e2e4\nwhite\nblack\nd2d4\n"), "Error (ambiguous move): e2-e4\nError (ambiguous move): d2-d4\n");
+  EXPECT_EQ(ply, 0);
+  EXPECT_EQ(forceMode, 1);
+}
+
+TEST_F(CommandLoopTest, A2a3FirstMeansBlackToMove) {
+  ArrangeStartPosition();
+  gameInitialised = 1;
+  forceMode = 1;
+  Run("a2a3\nforce\n");
+  EXPECT_EQ(blackStartsSetup, 1);
+  EXPECT_EQ(ply, 0);
+  // With a move count the word is a move again.
+  ResetFrontEndState();
+  xboardMode = 1;
+  ArrangeStartPosition();
+  gameInitialised = 1;
+  Run("force\ne2e4\ne7e5\na2a3\n");
+  EXPECT_EQ(blackStartsSetup, 0);
+  EXPECT_EQ(ply, 3);
+}
+
+TEST_F(CommandLoopTest, HostileLinesAreHandledAndTheLoopGoesOn) {
+  const std::string longLine = std::string(600, 'x') + "\n";
+  std::string nul = "pi";
+  nul += '\0';
+  nul += "ng 3\n";
+  const struct {
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {longLine, ""},                                         // 255-byte pieces, all unknown while count is 0
+      {"ping 1" + std::string(300, ' ') + "\n", "pong 1\n"},  // the rest is a piece of blanks
+      {nul, ""},                                              // "pi" is not a command
+      {"\x01\x02\xff\xfe\n", "Error (ambiguous move): \x01\x02-\xff\xfe\n"},  // move characters only
+      {"   \t \n", ""},
+      {"\r\n", ""},
+      {"told " + std::string(400, 'y') + "\n", "tellics kibitz " + std::string(250, 'y') + "\ntellics draw\n"},
+      {"variant " + std::string(300, 'v') + "\n", "unknown variant\n"},
+      {"name " + std::string(300, 'n') + "\n",
+       "opponent's name is " + std::string(250, 'n') + "\nError (ambiguous move): nn-nn\n"},
+  };
+  for (const auto& c : cases) {
+    ResetFrontEndState();
+    ResetPosition();
+    xboardMode = 1;
+    std::string output = Run(c.input + "ping 42\n");
+    EXPECT_EQ(output.substr(0, output.size() >= 8 ? output.size() - 8 : 0), c.output) << c.input.substr(0, 20);
+    EXPECT_EQ(output.size() >= 8 ? output.substr(output.size() - 8) : output, "pong 42\n") << c.input.substr(0, 20);
+  }
+}
+
+TEST_F(CommandLoopTest, LastLineWithoutNewline) { EXPECT_EQ(Run("ping 9"), "pong 9\n"); }
+
+TEST_F(CommandLoopTest, LongLinesAreCutIntoPieces) {
+  // The piece after the first 255 bytes is a line of its own.
+  ResetPosition();
+  EXPECT_EQ(Run(std::string(250, ' ') + "ping 12345\n"), "Error (ambiguous move): 12-34\n");
+  EXPECT_EQ(Run(std::string(254, ' ') + "xping 5\n"), "pong 5\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every write that reaches standard output, one string per write.
+std::vector<std::string> writes;
+
+ssize_t RecordWrite(void*, const char* data, size_t size) {
+  writes.emplace_back(data, size);
+  return ssize_t(size);
+}
+
+class EngineMoveTest : public CommandLoopTest {};
+
+TEST_F(EngineMoveTest, GoAfterForcedMovesHalvesTheMoveCount) {
+  const std::string output = Run("new\nforce\ne2e4\ne7e5\nsd 1\ngo\n");
+  EXPECT_EQ(moveCount, 1);
+  EXPECT_EQ(movesLeft, 39);
+  EXPECT_EQ(timeBudget, 33554432 + 3);
+  EXPECT_EQ(engineColour, White);
+  EXPECT_EQ(ply, 3);
+  EXPECT_NE(output.find("\nmove count = 1\n"), std::string::npos) << output;
+}
+
+TEST_F(EngineMoveTest, NewThenGoPlaysWhiteAtOnce) {
+  const std::string output = Run("new\nsd 1\ngo\n");
+  EXPECT_EQ(ply, 1);
+  EXPECT_EQ(engineColour, White);
+  EXPECT_NE(output.find("\nmove count = 0\n"), std::string::npos) << output;
+}
+
+TEST_F(EngineMoveTest, A2a3ThenGoPlaysBlack) {
+  Run("new\na2a3\nsd 1\ngo\n");
+  EXPECT_EQ(blackStartsSetup, 1);
+  EXPECT_EQ(engineColour, Black);
+  ASSERT_EQ(ply, 1);
+  EXPECT_EQ(ColourOf(board[plies[0].move.to]), Black);
+}
+
+// The move line and all that the loop prints for it go out in one write.
+TEST_F(EngineMoveTest, MoveBlockIsOneWrite) {
+  cookie_io_functions_t functions = {nullptr, RecordWrite, nullptr, nullptr};
+  FILE* recorder = fopencookie(nullptr, "w", functions);
+  ASSERT_NE(recorder, nullptr);
+  setvbuf(recorder, nullptr, _IONBF, 0);
+  FILE* saved = stdout;
+  std::string data = "new\nsd 2\ne2e4\n";
+  FILE* in = fmemopen(&data[0], data.size(), "r");
+  commandInput = in;
+  writes.clear();
+  stdout = recorder;
+  CommandLoop();
+  stdout = saved;
+  fclose(recorder);
+  fclose(in);
+  int moveWrites = 0;
+  for (const std::string& w : writes) {
+    if (w.find("move ") != 0) continue;
+    ++moveWrites;
+    EXPECT_NE(w.find("\n+--------------------------+\n"), std::string::npos) << w;
+    EXPECT_NE(w.find("\nmove count = 1\n"), std::string::npos) << w;
+    EXPECT_NE(w.find("\nbest move score = "), std::string::npos) << w;
+  }
+  EXPECT_EQ(moveWrites, 1);
+  EXPECT_EQ(ply, 2);
+}
+
+}  // namespace
