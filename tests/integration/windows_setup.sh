@@ -29,7 +29,7 @@ done
 # the transcript tests can run in parallel.
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || wine cmd /c exit >/dev/null 2>&1 || true
-output=$(printf 'ping 1\nquit\n' | wine "$build/tarquen.exe" 2>&1 | tr -d '\r')
+output=$(printf 'xboard\nping 1\nquit\n' | wine "$build/tarquen.exe" 2>&1 | tr -d '\r')
 wineserver -k >/dev/null 2>&1 || true
 grep -q '^pong 1$' <<<"$output" || { echo "tarquen.exe does not answer under wine:"; echo "$output"; exit 1; }
 echo "tarquen.exe runs under wine"

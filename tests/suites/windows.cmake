@@ -18,12 +18,23 @@ if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
                        ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 900)
   foreach(transcript ${WINDOWS_TRANSCRIPTS})
     get_filename_component(name ${transcript} NAME_WE)
+    # Transcripts that signal the engine assume a native start-up time;
+    # the interrupt has its own test below.
+    file(STRINGS ${transcript} signalSteps REGEX "^signal:")
+    if(signalSteps)
+      continue()
+    endif()
     add_test(NAME windows_${name}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/run_transcripts.py
                      --wrapper ${WINE_PROGRAM} ${WINDOWS_BUILD_DIR}/tarquen.exe ${transcript})
     set_tests_properties(windows_${name} PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
                          ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 300)
   endforeach()
+  add_test(NAME windows_interrupt
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/integration/wine_interrupt.py
+                   ${WINE_PROGRAM} ${WINDOWS_BUILD_DIR}/tarquen.exe)
+  set_tests_properties(windows_interrupt PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
+                       ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 300)
 else()
   message(STATUS "Windows tests skipped: wine, x86_64-w64-mingw32-g++ or python3 not found")
   add_test(NAME windows_skipped
