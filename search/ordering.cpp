@@ -7,8 +7,18 @@
 
 uint16_t historyTable[2][TableSquares][TableSquares];
 
-bool CompareMoves(const Move& a, const Move& b) {
-  bool aRecaptures = a.to == lastTarget, bRecaptures = b.to == lastTarget;
+namespace {
+
+// The comparison with the position's fields fetched once per sift.
+struct OrderContext {
+  Square lastTarget;
+  const uint16_t (*history)[TableSquares];
+};
+
+inline OrderContext CurrentContext() { return OrderContext{lastTarget, historyTable[sideToMove]}; }
+
+inline bool Precedes(const OrderContext& context, const Move& a, const Move& b) {
+  bool aRecaptures = a.to == context.lastTarget, bRecaptures = b.to == context.lastTarget;
   if (aRecaptures != bRecaptures) return aRecaptures;
   if (!aRecaptures) {
     if (a.promotion != b.promotion) return a.promotion > b.promotion;
@@ -16,20 +26,24 @@ bool CompareMoves(const Move& a, const Move& b) {
   }
   PieceCode aMover = board[a.from], bMover = board[b.from];
   if (aMover != bMover) return aMover < bMover;
-  const uint16_t(*history)[TableSquares] = historyTable[sideToMove];
-  return history[a.from][a.to] > history[b.from][b.to];
+  return context.history[a.from][a.to] > context.history[b.from][b.to];
 }
+
+}  // namespace
+
+bool CompareMoves(const Move& a, const Move& b) { return Precedes(CurrentContext(), a, b); }
 
 namespace {
 
 // Sift-down of the root sort: the worst move rises to the top.
 void SiftWorst(Move* list, int index, int last) {
+  const OrderContext context = CurrentContext();
   Move moving = list[index];
   for (;;) {
     int child = 2 * index + 1;
     if (child > last) break;
-    if (child + 1 <= last && CompareMoves(list[child], list[child + 1])) child++;
-    if (!CompareMoves(moving, list[child])) break;
+    if (child + 1 <= last && Precedes(context, list[child], list[child + 1])) child++;
+    if (!Precedes(context, moving, list[child])) break;
     list[index] = list[child];
     index = child;
   }
@@ -50,12 +64,13 @@ void SortMoves(Move* list, int count) {
 }
 
 void SiftBest(Move* list, int index, int last) {
+  const OrderContext context = CurrentContext();
   Move moving = list[index];
   for (;;) {
     int child = 2 * index + 1;
     if (child > last) break;
-    if (child + 1 <= last && CompareMoves(list[child + 1], list[child])) child++;
-    if (!CompareMoves(list[child], moving)) break;
+    if (child + 1 <= last && Precedes(context, list[child + 1], list[child])) child++;
+    if (!Precedes(context, list[child], moving)) break;
     list[index] = list[child];
     index = child;
   }

@@ -7,6 +7,7 @@
 #include "eval/evaluate.h"
 #include "frontend/notation.h"
 #include "search/ordering.h"
+#include "search/search.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 
@@ -51,7 +52,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
   if (slot != nullptr) {
     haveStored = true;
     stored = slot->move;
-    MakeMove(stored);
+    PlayMove(stored);
     Score s = Score(-Quiesce(Score(-beta), Score(-alpha), slot->next, -2, 0, 0, 0));
     UnmakeMove();
     if (s > standPat) {
@@ -72,7 +73,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
     if (i > 0) SiftBest(list, 0, i);
     Move m = list[0];
     if (!haveStored || !SameMove(m, stored)) {
-      MakeMove(m);
+      PlayMove(m);
       PathMove* child = nullptr;
       Score s = Score(-Quiesce(Score(-beta), Score(-alpha), child, -2, 0, 0, 0));
       UnmakeMove();

@@ -169,7 +169,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
     if (line->text[0] == '.') UnmarkLine(line);
     haveStored = true;
     stored = line->move;
-    MakeMove(stored);
+    PlayMove(stored);
     best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), line->next));
     UnmakeMove();
     bestMove = stored;
@@ -186,7 +186,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
       WriteMoveText(tableMove, node->text);
       node->move = tableMove;
       slot = node;
-      MakeMove(tableMove);
+      PlayMove(tableMove);
       best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
       UnmakeMove();
       bestMove = tableMove;
@@ -194,7 +194,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
     } else {
       PathMove* child = nullptr;
       bool improved = false;
-      MakeMove(tableMove);
+      PlayMove(tableMove);
       Score s = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
       if (s > best && !stopSearch) {
         FreeVariation(slot->next);
@@ -247,7 +247,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
         WriteMoveText(m, node->text);
         node->move = m;
         slot = node;
-        MakeMove(m);
+        PlayMove(m);
         best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
         UnmakeMove();
         first = false;
@@ -258,7 +258,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
           return -Infinity;
         }
       } else {
-        MakeMove(m);
+        PlayMove(m);
         Score s = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
         if (s > best && !stopSearch) {
           FreeVariation(slot->next);

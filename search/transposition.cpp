@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "board/position.h"
 #include "config/settings.h"
@@ -132,6 +135,21 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   }
 }
 
+// The table is probed at random places at every node: on Linux it goes on
+// huge pages where the system allows, which saves most address-translation misses.
+TranspositionEntry* AllocateTable(size_t bytes) {
+#if defined(__linux__)
+  constexpr size_t HugePage = size_t(2) << 20;
+  if (bytes >= HugePage) {
+    void* block = nullptr;
+    if (posix_memalign(&block, HugePage, bytes) != 0) return nullptr;
+    madvise(block, bytes, MADV_HUGEPAGE);
+    return static_cast<TranspositionEntry*>(block);
+  }
+#endif
+  return static_cast<TranspositionEntry*>(malloc(bytes));
+}
+
 }  // namespace
 
 void InitTranspositionTable() {
@@ -179,7 +197,7 @@ void InitTranspositionTable() {
   fflush(stdout);
 
   ReleaseTranspositionTable();
-  if (entries != 0) transpositionTable = static_cast<TranspositionEntry*>(malloc(size_t(bytes)));
+  if (entries != 0) transpositionTable = AllocateTable(size_t(bytes));
   if (transpositionTable == nullptr) {
     Print("ERROR: malloc van ptr mislukt\n");
     EndProcess(1);

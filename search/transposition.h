@@ -39,6 +39,14 @@ struct ProbeResult {
   uint32_t nodeCount;
 };
 
+// Starts loading slot one of the key's index into the cache; the probe of
+// the node just entered follows soon after.
+inline void PrefetchEntry(const HashKey& key) {
+#if defined(__GNUC__)
+  if (transpositionTable != nullptr) __builtin_prefetch(&transpositionTable[key.low & ((1u << indexBits) - 1)]);
+#endif
+}
+
 void InitTranspositionTable();
 void BuildPackingTables();
 bool ProbeTable(ProbeResult& result);

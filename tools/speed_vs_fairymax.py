@@ -7,6 +7,7 @@ the nodes and centiseconds come from the last thinking line before the move.
 usage: tools/speed_vs_fairymax.py [--depth N] [--tarquen PATH] [--fairymax PATH]
 """
 import argparse
+import os
 import subprocess
 import sys
 import tempfile
@@ -78,7 +79,7 @@ def main():
         for name, placement in POSITIONS:
             row = []
             for key, engine in (("tarquen", args.tarquen), ("fairymax", args.fairymax)):
-                _, centiseconds, nodes = search(engine, placement, args.depth, workdir)
+                _, centiseconds, nodes = search(os.path.abspath(engine), placement, args.depth, workdir)
                 totals[key][0] += nodes
                 totals[key][1] += centiseconds
                 row.append("%12d /%6d" % (nodes, centiseconds))
