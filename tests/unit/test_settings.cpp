@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <direct.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "config/settings.h"
 #include "search/transposition.h"
@@ -235,6 +240,12 @@ TEST_F(Settings, DirectoryCountsAsMissing) {
   ReadSettings(dir.c_str());
   EXPECT_EQ(capture.Text(), "\nNo " + dir + " file found - setting internal default values.\n\n");
   rmdir(dir.c_str());
+}
+
+TEST_F(Settings, EmptyFileIsFoundAndChangesNothing) {
+  EXPECT_EQ(Read(""), "");
+  EXPECT_EQ(settings.pawnValue, 80);
+  EXPECT_EQ(timeAdjust, 0);
 }
 
 TEST_F(Settings, TimeAdjustIsClearedByEveryReading) {
