@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/hash_keys.h"
+#include "frontend/platform.h"
 #include "support/test_support.h"
 
 namespace {
@@ -93,6 +94,7 @@ TEST(HashKeys, FillOnlyPlayingSquaresWithNonZeroWordsInDrawOrder) {
           ASSERT_EQ(k.low | k.high, 0u) << "off-board square " << s;
           continue;
         }
+        ASSERT_TRUE(k.low != 0 && k.high != 0) << "square " << s;
         ASSERT_EQ(k.low, DrawKeyWord()) << "kind " << kind << " colour " << colour << " square " << s;
         ASSERT_EQ(k.high, DrawKeyWord());
       }
@@ -122,12 +124,20 @@ TEST(HashKeys, SameSeedSameKeysOtherSeedOtherKeys) {
   EXPECT_NE(memcmp(&first, &other, sizeof first), 0);
 }
 
-TEST(HashKeys, ClockSeedGivesFreshKeys) {
-  useFixedKeySeed = false;
-  InitHashKeys();
-  EXPECT_NE(movedHash.low, 0u);
-  EXPECT_NE(movedHash.high, 0u);
-  EXPECT_EQ(CheckOutput(), "");
+TEST(HashKeys, ClockSeedIsTheCalendarSecond) {
+  // Within one second the clock seed gives the keys of that second as a fixed seed.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const uint32_t before = CalendarSeconds();
+    useFixedKeySeed = false;
+    InitHashKeys();
+    const KeySnapshot fromClock = TakeSnapshot();
+    InitWithSeed(before);
+    const KeySnapshot fromSeed = TakeSnapshot();
+    if (CalendarSeconds() != before) continue;  // crossed a second: try again
+    EXPECT_EQ(memcmp(&fromClock, &fromSeed, sizeof fromClock), 0);
+    return;
+  }
+  FAIL() << "the clock never stayed within one second";
 }
 
 TEST(CheckHashKeys, UniqueSetPrintsNothing) {
