@@ -77,4 +77,33 @@ void SiftBest(Move* list, int index, int last) {
   list[index] = moving;
 }
 
+void ComputeOrderKeys(const Move* list, int count, uint64_t* keys) {
+  const OrderContext context = CurrentContext();
+  for (int i = 0; i < count; ++i) {
+    const Move& m = list[i];
+    uint64_t key = uint64_t(255 - board[m.from]) << 16 | context.history[m.from][m.to];
+    if (m.to == context.lastTarget)
+      key |= uint64_t(1) << 40;
+    else
+      key |= uint64_t(m.promotion) << 32 | uint64_t(m.captured) << 24;
+    keys[i] = key;
+  }
+}
+
+void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
+  Move moving = list[index];
+  uint64_t movingKey = keys[index];
+  for (;;) {
+    int child = 2 * index + 1;
+    if (child > last) break;
+    if (child + 1 <= last && keys[child + 1] > keys[child]) child++;
+    if (keys[child] <= movingKey) break;
+    list[index] = list[child];
+    keys[index] = keys[child];
+    index = child;
+  }
+  list[index] = moving;
+  keys[index] = movingKey;
+}
+
 void ClearHistory() { memset(historyTable, 0, sizeof historyTable); }

@@ -10,3 +10,11 @@ bool CompareMoves(const Move& a, const Move& b);
 void SortMoves(Move* list, int count);
 void SiftBest(Move* list, int index, int last);
 void ClearHistory();
+
+// Order keys: one number per move, larger first, equal exactly when
+// CompareMoves finds neither move first.  They read historyTable once, so
+// they stand for CompareMoves only while the table does not change: in the
+// quiescence search, and at nodes whose children are all horizon nodes.
+void ComputeOrderKeys(const Move* list, int count, uint64_t* keys);
+// SiftBest over the keys; list and keys move together.
+void SiftBestByKey(Move* list, uint64_t* keys, int index, int last);

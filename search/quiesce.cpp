@@ -68,9 +68,12 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
     }
   }
 
-  for (int k = count / 2 - 1; k >= 1; --k) SiftBest(list, k, count - 1);
+  // Nothing below changes the history, so the order keys stand for the comparison.
+  uint64_t keys[MoveBufferSize];
+  ComputeOrderKeys(list, count, keys);
+  for (int k = count / 2 - 1; k >= 1; --k) SiftBestByKey(list, keys, k, count - 1);
   for (int i = count - 1; i >= 0; --i) {
-    if (i > 0) SiftBest(list, 0, i);
+    if (i > 0) SiftBestByKey(list, keys, 0, i);
     Move m = list[0];
     if (!haveStored || !SameMove(m, stored)) {
       PlayMove(m);
@@ -91,7 +94,10 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
         FreeVariation(child);
       }
     }
-    if (i > 0) list[0] = list[i];
+    if (i > 0) {
+      list[0] = list[i];
+      keys[0] = keys[i];
+    }
   }
   FreeMoveList(list);
   return best;

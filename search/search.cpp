@@ -232,12 +232,27 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
       return 0;
     }
 
-    for (int k = count / 2 - 1; k >= 1; --k) SiftBest(list, k, count - 1);
+    // Children of a depth-1 node are horizon nodes and leave the history as
+    // it is, so the order keys stand for the comparison there.
+    uint64_t keys[MoveBufferSize];
+    const bool keyed = depth == 1;
+    if (keyed) ComputeOrderKeys(list, count, keys);
+    auto sift = [&](int index, int last) {
+      if (keyed)
+        SiftBestByKey(list, keys, index, last);
+      else
+        SiftBest(list, index, last);
+    };
+    auto takeLast = [&](int i) {
+      list[0] = list[i];
+      keys[0] = keys[i];
+    };
+    for (int k = count / 2 - 1; k >= 1; --k) sift(k, count - 1);
     for (int i = count - 1; i >= 0; --i) {
-      if (i > 0) SiftBest(list, 0, i);
+      if (i > 0) sift(0, i);
       Move m = list[0];
       if ((haveStored && SameMove(m, stored)) || (probeDraft >= 0 && SameMove(m, tableMove))) {
-        if (i > 0) list[0] = list[i];
+        if (i > 0) takeLast(i);
         continue;
       }
       PathMove* child = nullptr;
@@ -288,7 +303,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
         }
         if (best > alpha) alpha = best;
       }
-      if (i > 0) list[0] = list[i];
+      if (i > 0) takeLast(i);
     }
     FreeMoveList(list);
   }
