@@ -2,9 +2,13 @@
 // recognition, escapes from check, and bounds from the table.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/move_gen.h"
+#include "board/move_list.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/evaluate.h"
@@ -228,6 +232,52 @@ TEST_F(EvaluateTest, ProbesTheTableItselfWhenAsked) {
 
   ReleaseTranspositionTable();
   nrTtBits = 0;
+}
+
+// On random games the verdict agrees with the move generator: mate and
+// stalemate exactly when there is no legal move, the escape marker exactly
+// when in check with one, and the plain score otherwise.
+TEST_F(EvaluateTest, VerdictAgreesWithTheMoveGenerator) {
+  const char* starts[] = {
+      StartFen,
+      "4k3/8/8/8/8/8/8/4K2Q w - - 0 1",
+      "7k/8/8/8/8/8/8/R3K3 w - - 0 1",
+      "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1",
+  };
+  std::mt19937 random(20261222);
+  int mates = 0, stalemates = 0, escapes = 0;
+  for (const char* fen : starts) {
+    for (int game = 0; game < 150; ++game) {
+      Setup(fen);
+      for (int step = 0; step < 120; ++step) {
+        Move* list = nullptr;
+        int count = 0;
+        GenerateMoves(list, count);
+        const bool inCheck = IsAttacked(kingSquare[sideToMove], 1 - sideToMove);
+        Score expected = MaterialScore();
+        if (count == 0)
+          expected = inCheck ? Score(int(ply) - int(startPly) - MateValue) : Score(0);
+        else if (inCheck)
+          expected = InCheckWithEscape;
+        ASSERT_EQ(EvaluateWithoutTable(), expected) << fen << " after " << step << " random moves";
+        if (count == 0) {
+          ++(inCheck ? mates : stalemates);
+          break;
+        }
+        if (inCheck) ++escapes;
+        const Move move = list[random() % count];
+        FreeMoveList(list);
+        MakeMove(move);
+      }
+    }
+  }
+  // The walks must have met every verdict for the comparison to mean something.
+  EXPECT_GT(mates, 0);
+  EXPECT_GT(stalemates, 0);
+  EXPECT_GT(escapes, 0);
 }
 
 }  // namespace
