@@ -196,7 +196,10 @@ void MakeMove(const Move& m) {
   after.castling = rights;
   sideToMove = Colour(o);
 
-  if (track) RecordSumOffsets(offsets);
+  if (track)
+    RecordSumOffsets(offsets);
+  else
+    ForgetSumOffsets();
   assert(PositionIsOk(true));
 }
 
@@ -259,6 +262,9 @@ void UnmakeMove() {
 
   positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(piece, m.from)));
 
-  if (track) RecordSumOffsets(offsets);
+  if (track)
+    RecordSumOffsets(offsets);
+  else
+    ForgetSumOffsets();
   assert(PositionIsOk(true));
 }

@@ -24,6 +24,8 @@ Checker checkers[2];
 uint8_t checkCount;
 int16_t pinDirection[BoardSize];
 
+static void NoteSumsOfPlacedPiece(PieceCode piece, Square square);
+
 #ifndef NDEBUG
 bool trackSumDrift = true;
 #else
@@ -51,6 +53,8 @@ void ResetPosition() {
   plies[0].lastIrreversible = 0;
   plies[0].move = NoMove;
   memset(plies[0].moveText, 0, sizeof plies[0].moveText);
+  const SumOffsets none = {{0, 0}, {0, 0}};
+  RecordSumOffsets(none);
 }
 
 void PlacePiece(PieceCode piece, Square square) {
@@ -63,6 +67,7 @@ void PlacePiece(PieceCode piece, Square square) {
   pieceCount[c] = uint8_t(slot + 1);
   if (piece & KingBit) kingSquare[c] = square;
   material[c] += pieceValue[piece & 127];
+  NoteSumsOfPlacedPiece(piece, square);
   ScaleTables();
   const HashKey* keys = GetHashTable(piece);
   if (keys != nullptr) XorKey(plies[ply].key, keys[square]);
@@ -98,7 +103,6 @@ struct SumRecord {
   bool valid;
   uint16_t ply;
   SumOffsets offsets;
-  int32_t seenMaterial[2];
   int16_t seenPositional[2];
   uint32_t tableStamp;
 };
@@ -154,15 +158,47 @@ void MeasureSumOffsets(SumOffsets& offsets) {
   }
 }
 
+// A placed piece adds to material and to the recomputation alike; the
+// positional sum is left alone, so its offset drops by the piece's value.
+static void NoteSumsOfPlacedPiece(PieceCode piece, Square square) {
+  SumRecord& r = sumRecord;
+  if (!r.valid || r.ply != ply) return;
+  const int kind = PieceKind(piece);
+  if (kind >= 0 && square < TableSquares)
+    r.offsets.positional[ColourOf(piece)] =
+        int16_t(r.offsets.positional[ColourOf(piece)] - evalTable[kind][ColourOf(piece)][square]);
+}
+
 void RecordSumOffsets(const SumOffsets& offsets) {
   sumRecord.valid = true;
   sumRecord.ply = ply;
   sumRecord.offsets = offsets;
-  for (int c = 0; c < 2; ++c) {
-    sumRecord.seenMaterial[c] = material[c];
-    sumRecord.seenPositional[c] = positional[c];
-  }
+  for (int c = 0; c < 2; ++c) sumRecord.seenPositional[c] = positional[c];
   sumRecord.tableStamp = ValueTableStamp();
+}
+
+void ForgetSumOffsets() { sumRecord.valid = false; }
+
+// The sums against the offsets recorded by the last move or set-up step.
+// Material changes only through the board's own operations; the positional
+// sums may also have been recomputed from scratch in between (then they must
+// be exact).  A change of the value tables starts a new baseline.
+static bool SumsAreOk(bool positionalToo) {
+  SumOffsets now;
+  MeasureSumOffsets(now);
+  const SumRecord& r = sumRecord;
+  if (!r.valid || r.ply != ply || r.tableStamp != ValueTableStamp()) {
+    RecordSumOffsets(now);
+    return true;
+  }
+  for (int c = 0; c < 2; ++c) {
+    if (now.material[c] != r.offsets.material[c]) return Fail("material differs from its recomputation");
+    if (!positionalToo) continue;
+    const int16_t expected = positional[c] == r.seenPositional[c] ? r.offsets.positional[c] : int16_t(0);
+    if (now.positional[c] != expected) return Fail("positional sum differs from its recomputation");
+  }
+  if (positionalToo) RecordSumOffsets(now);
+  return true;
 }
 
 bool PositionIsOk(bool positionalToo) {
@@ -232,20 +268,5 @@ bool PositionIsOk(bool positionalToo) {
   if (ply & 1) XorKey(key, movedHash);
   if (!(key == here.key)) return Fail("key differs from its recomputation");
 
-  // Sums, against the offsets recorded by the last move, as long as nothing
-  // else has touched the sums or the value tables since.
-  const SumRecord& r = sumRecord;
-  const bool recordHolds = r.valid && r.ply == ply && r.seenMaterial[0] == material[0] &&
-                           r.seenMaterial[1] == material[1] && r.seenPositional[0] == positional[0] &&
-                           r.seenPositional[1] == positional[1] && r.tableStamp == ValueTableStamp();
-  if (recordHolds) {
-    SumOffsets now;
-    MeasureSumOffsets(now);
-    for (int c = 0; c < 2; ++c) {
-      if (now.material[c] != r.offsets.material[c]) return Fail("material differs from its recomputation");
-      if (positionalToo && now.positional[c] != r.offsets.positional[c])
-        return Fail("positional sum differs from its recomputation");
-    }
-  }
-  return true;
+  return SumsAreOk(positionalToo);
 }

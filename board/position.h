@@ -81,8 +81,10 @@ inline int PieceKind(PieceCode piece) { return pieceKindTable.kind[piece]; }
 // SumOffsets is that difference (incremental minus recomputed).  While
 // trackSumDrift is set (by default in debug builds), MakeMove and UnmakeMove
 // measure the offsets before the move, add the drift the move brings, and
-// record the result; PositionIsOk then demands exactly those offsets, as long
-// as nothing outside the moves changed the sums or the value tables since.
+// record the result; reset and PlacePiece keep the record too.  PositionIsOk
+// then demands exactly those offsets (positional sums recomputed from scratch
+// in between must be exact); a change of the value tables starts a new
+// baseline.
 struct SumOffsets {
   int32_t material[2];
   int16_t positional[2];
@@ -90,6 +92,7 @@ struct SumOffsets {
 extern bool trackSumDrift;
 void MeasureSumOffsets(SumOffsets& offsets);
 void RecordSumOffsets(const SumOffsets& offsets);
+void ForgetSumOffsets();
 
 #ifndef NDEBUG
 #define ASSERT_POSITION_OK() assert(PositionIsOk())
