@@ -168,8 +168,16 @@ static int MemoryToTableBits(int32_t megabytes) {
   return nrTtBits;
 }
 
-// The per-ply stack must hold the game and the search below it.
-static bool GameHasRoom() {
+// The search needs both kings on the board, and the per-ply stack must hold
+// the game and the search below it.  Otherwise the engine stays in force mode.
+static bool PositionCanBeSearched() {
+  for (Colour c : {White, Black}) {
+    if (kingSquare[c] == NoSquare || board[kingSquare[c]] != PieceCode(KingBit | c)) {
+      PrintText("Error (illegal position): a king is missing\n");
+      forceMode = 1;
+      return false;
+    }
+  }
   if (ply < MaxGamePlies) return true;
   Print("Error (game too long): no room for more than %d plies\n", MaxGamePlies);
   forceMode = 1;
@@ -178,7 +186,7 @@ static bool GameHasRoom() {
 
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
-  if (!GameHasRoom()) return true;
+  if (!PositionCanBeSearched()) return true;
   EndgameTest();
   MaterialCensus();
   Think(int8_t(searchDepth), lastBestMove, searchScore);
@@ -296,7 +304,7 @@ static void CommandAnalyze() {
   searchDepth = 96;
   if (blackStartsSetup) sideToMove = Black;
   ScaleTables();
-  if (!GameHasRoom()) return;
+  if (!PositionCanBeSearched()) return;
   Think(96, lastBestMove, searchScore);
 }
 

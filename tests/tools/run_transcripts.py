@@ -19,8 +19,9 @@ import time
 
 
 class Transcript:
-    def __init__(self, path):
+    def __init__(self, path, name):
         self.path = path
+        self.name = name
         self.args = []
         self.ini = None          # list of lines, or None for no settings file
         self.ini_directory = False
@@ -28,10 +29,6 @@ class Transcript:
         self.timeout = 60.0
         self.steps = []          # ("input", text) / ("signal", name) / ("pause", seconds)
         self.expected = []       # expected output lines
-        with open(path, encoding="utf-8") as handle:
-            for number, raw in enumerate(handle, 1):
-                line = raw.rstrip("\n").rstrip("\r")
-                self.parse_line(line, number)
 
     def parse_line(self, line, number):
         if line == "" or line.startswith("#"):
@@ -44,7 +41,8 @@ class Transcript:
             self.args += shlex.split(line[5:])
         elif line.startswith("ini:"):
             text = line[4:]
-            self.ini = (self.ini or []) + [text[1:] if text.startswith(" ") else text]
+            text = input_bytes((text[1:] if text.startswith(" ") else text) + "\\c")
+            self.ini = (self.ini or []) + [text]
         elif line.strip() == "ini-directory":
             self.ini_directory = True
         elif line.startswith("exit:"):
@@ -59,6 +57,22 @@ class Transcript:
             pass
         else:
             raise ValueError("%s:%d: unknown line: %r" % (self.path, number, line))
+
+
+def read_transcripts(path):
+    """The runs of one file: a line "--- NAME" starts another run."""
+    base = os.path.basename(path)
+    runs = [Transcript(path, base)]
+    with open(path, encoding="utf-8") as handle:
+        for number, raw in enumerate(handle, 1):
+            line = raw.rstrip("\n").rstrip("\r")
+            if line.startswith("---"):
+                if runs[-1].steps or runs[-1].expected:
+                    runs.append(Transcript(path, ""))
+                runs[-1].name = "%s [%s]" % (base, line[3:].strip() or "line %d" % number)
+                continue
+            runs[-1].parse_line(line, number)
+    return runs
 
 
 def expected_pattern(lines):
@@ -97,8 +111,8 @@ def run(transcript, command):
         if transcript.ini_directory:
             os.mkdir(os.path.join(workdir, "tarquen.ini"))
         elif transcript.ini is not None:
-            with open(os.path.join(workdir, "tarquen.ini"), "w", newline="\n") as handle:
-                handle.write("".join(line + "\n" for line in transcript.ini))
+            with open(os.path.join(workdir, "tarquen.ini"), "wb") as handle:
+                handle.write(b"".join(line + b"\n" for line in transcript.ini))
         process = subprocess.Popen(command + transcript.args, cwd=workdir, stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         chunks = []
@@ -157,18 +171,17 @@ def main(argv):
     command = wrapper + [binary]
     failures = 0
     for path in argv[2:]:
-        transcript = Transcript(path)
-        passed, reason, output = run(transcript, command)
-        name = os.path.basename(path)
-        if passed:
-            print("PASS %s" % name)
-            continue
-        failures += 1
-        print("FAIL %s: %s" % (name, reason))
-        print("  " + first_difference(transcript.expected, output))
-        print("---- actual output ----")
-        print(output)
-        print("-----------------------")
+        for transcript in read_transcripts(path):
+            passed, reason, output = run(transcript, command)
+            if passed:
+                print("PASS %s" % transcript.name)
+                continue
+            failures += 1
+            print("FAIL %s: %s" % (transcript.name, reason))
+            print("  " + first_difference(transcript.expected, output))
+            print("---- actual output ----")
+            print(output)
+            print("-----------------------")
     return 1 if failures else 0
 
 
