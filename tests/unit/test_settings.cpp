@@ -221,9 +221,20 @@ TEST_F(Settings, MissingFileKeepsValuesAndClearsTimeAdjust) {
 
 TEST_F(Settings, MissingFileMessageNamesTarquenIni) {
   ASSERT_STREQ(SettingsFileName, "tarquen.ini");
-  remove(SettingsFileName);  // the test runs in its own build directory
+  // Read from an empty directory of our own, so that no file of the caller is touched.
+  const std::string dir = ::testing::TempDir() + "tarquen_settings_empty";
+#if defined(_WIN32)
+  _mkdir(dir.c_str());
+#else
+  mkdir(dir.c_str(), 0700);
+#endif
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
   OutputCapture capture;
   ReadSettings(SettingsFileName);
+  EXPECT_EQ(chdir(previous), 0);
+  rmdir(dir.c_str());
   EXPECT_EQ(capture.Text(), "\nNo tarquen.ini file found - setting internal default values.\n\n");
   EXPECT_EQ(timeAdjust, 0);
   EXPECT_EQ(settings.pawnValue, 80);
@@ -232,7 +243,7 @@ TEST_F(Settings, MissingFileMessageNamesTarquenIni) {
 TEST_F(Settings, DirectoryCountsAsMissing) {
   const std::string dir = ::testing::TempDir() + "tarquen_settings_dir.ini";
 #if defined(_WIN32)
-  mkdir(dir.c_str());
+  _mkdir(dir.c_str());
 #else
   mkdir(dir.c_str(), 0700);
 #endif
