@@ -347,3 +347,33 @@ TEST_F(EngineMoveTest, MoveBlockIsOneWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game record has room for MaxGamePlies plies; beyond them moves are refused.
+TEST_F(CommandLoopTest, GameLongerThanTheStackIsRefused) {
+  std::string input = "new\nforce\n";
+  for (int i = 0; i < MaxGamePlies / 4; ++i) input += "g1f3\ng8f6\nf3g1\nf6g8\n";
+  input += "e2e4\ngo\nping 3\n";
+  const std::string output = Run(input);
+  EXPECT_EQ(ply, MaxGamePlies);
+  const std::string tail =
+      "Error (game too long): e2-e4\nError (game too long): no room for more than 1000 plies\npong 3\n";
+  ASSERT_GE(output.size(), tail.size());
+  EXPECT_EQ(output.substr(output.size() - tail.size()), tail);
+  EXPECT_EQ(forceMode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandLoopTest, ExitOnlyEndsAnalyzeMode) {
+  analyzeMode = 1;
+  EXPECT_EQ(Run("exit\n"), "");
+  EXPECT_EQ(analyzeMode, 0);
+  moveCount = 3;
+  EXPECT_EQ(Run("exit\n"), "Error (unknown command): exit\n");
+}
+
+}  // namespace
