@@ -190,7 +190,11 @@ static bool EngineMove() {
   EndgameTest();
   MaterialCensus();
   Think(int8_t(searchDepth), lastBestMove, searchScore);
-  if (lastBestMove.from == 0) return true;
+  if (lastBestMove.from == 0) {
+    // No legal move: the result has been announced; wait for commands.
+    forceMode = 1;
+    return true;
+  }
   if (ApplyResignation()) return false;
   if (ApplyDrawClaims()) return false;
 

@@ -112,6 +112,9 @@ TEST_F(NotationTest, CoordinateMovesAreMatchedAndStoredWithoutLetters) {
   EXPECT_STREQ(plies[1].moveText, " g8-f6 ");  // no N: the letters are blank while reading
   EXPECT_EQ(pieceLetters[WhiteKnight], 'N');   // and restored afterwards
   EXPECT_EQ(sideToMove, White);
+  forceMode = 1;  // dash form is read in force mode too
+  EXPECT_EQ(Parse("d2-d4"), "");
+  EXPECT_EQ(plies[2].move.to, Sq("d4"));
 }
 
 TEST_F(NotationTest, ShortWordsPlayTheFirstMoveWithThatPrefix) {
