@@ -47,7 +47,36 @@ std::string NextField(const char*& text) {
   return std::string(start, size_t(text - start));
 }
 
+// Keys from the fixed seed, empty board, geometry, letters and piece values;
+// the set-up's empty line and any message are kept back unless something
+// went wrong.
+struct QuietSetup {
+  std::string output;
+  std::string* previous;
+  QuietSetup() : previous(outputCapture) {
+    outputCapture = &output;
+    useFixedKeySeed = true;
+    InitHashKeys();
+    CheckHashKeys();
+    ResetPosition();
+    BuildGeometry();
+    BuildPieceLetters();
+    SetPieceValues();
+  }
+  ~QuietSetup() {
+    BuildEvalTables();
+    bestScore = 0.0f;
+    outputCapture = previous;
+    if (output.find_first_not_of('\n') != std::string::npos) PrintText(output.c_str());
+  }
+};
+
 }  // namespace
+
+void SetupStartPosition() {
+  QuietSetup setup;
+  SetupInitialPosition();
+}
 
 bool SetupFen(const char* fen, std::string* error) {
   const char* text = fen;
@@ -122,33 +151,20 @@ bool SetupFen(const char* fen, std::string* error) {
       return Refuse(error, "en-passant square without the pawn that passed it");
   }
 
-  // The engine's own set-up; its empty line and any message are kept back
-  // unless something went wrong.
-  std::string setupOutput;
-  std::string* previousCapture = outputCapture;
-  outputCapture = &setupOutput;
-  useFixedKeySeed = true;
-  InitHashKeys();
-  CheckHashKeys();
-  ResetPosition();
-  BuildGeometry();
-  BuildPieceLetters();
-  SetPieceValues();
-  for (int r = 8; r >= 1; --r)
-    for (int f = 1; f <= 8; ++f)
-      if (squares[MakeSquare(f, r)] != EmptySquare) PlacePiece(squares[MakeSquare(f, r)], MakeSquare(f, r));
-  plies[0].castling = rights;
-  if (rights & WhiteKingSide) XorKey(plies[0].key, castlingHashTable[White][0]);
-  if (rights & WhiteQueenSide) XorKey(plies[0].key, castlingHashTable[White][1]);
-  if (rights & BlackKingSide) XorKey(plies[0].key, castlingHashTable[Black][0]);
-  if (rights & BlackQueenSide) XorKey(plies[0].key, castlingHashTable[Black][1]);
-  plies[0].epSquare = epSquare;
-  if (epSquare != NoEpSquare) XorKey(plies[0].key, enPassantHashTable[FileOf(epSquare)]);
-  sideToMove = toMove;
-  BuildEvalTables();
-  bestScore = 0.0f;
-  outputCapture = previousCapture;
-  if (setupOutput.find_first_not_of('\n') != std::string::npos) PrintText(setupOutput.c_str());
+  {
+    QuietSetup setup;
+    for (int r = 8; r >= 1; --r)
+      for (int f = 1; f <= 8; ++f)
+        if (squares[MakeSquare(f, r)] != EmptySquare) PlacePiece(squares[MakeSquare(f, r)], MakeSquare(f, r));
+    plies[0].castling = rights;
+    if (rights & WhiteKingSide) XorKey(plies[0].key, castlingHashTable[White][0]);
+    if (rights & WhiteQueenSide) XorKey(plies[0].key, castlingHashTable[White][1]);
+    if (rights & BlackKingSide) XorKey(plies[0].key, castlingHashTable[Black][0]);
+    if (rights & BlackQueenSide) XorKey(plies[0].key, castlingHashTable[Black][1]);
+    plies[0].epSquare = epSquare;
+    if (epSquare != NoEpSquare) XorKey(plies[0].key, enPassantHashTable[FileOf(epSquare)]);
+    sideToMove = toMove;
+  }
 
   if (IsAttacked(kingSquare[1 - toMove], toMove)) return Refuse(error, "the side not to move is in check");
   return true;

@@ -20,5 +20,9 @@ extern const char* const StartFen;
 // Also clears bestScore, so that the king's moves are listed once.
 bool SetupFen(const char* fen, std::string* error = nullptr);
 
+// The start position as a new game sets it up (SetupInitialPosition, whose
+// slot order fixes the move order), with the same steps around it.
+void SetupStartPosition();
+
 // The move in coordinate form: e2e4, e1g1, e7e8q.
 std::string CoordinateText(const Move& move);

@@ -50,7 +50,9 @@ int PerftCommand(int argc, char** argv) {
     fen += argv[i];
   }
   std::string error;
-  if (!SetupFen(fen.empty() ? StartFen : fen.c_str(), &error)) {
+  if (fen.empty()) {
+    SetupStartPosition();
+  } else if (!SetupFen(fen.c_str(), &error)) {
     Print("ERROR: bad FEN: %s\n", error.c_str());
     return 2;
   }

@@ -33,18 +33,7 @@ void Load(const char* fen) {
 }
 
 // The start position as a new game places it (the slot order fixes the move order).
-void LoadNewGame() {
-  OutputCapture quiet;
-  useFixedKeySeed = true;
-  InitHashKeys();
-  ResetPosition();
-  BuildGeometry();
-  BuildPieceLetters();
-  SetPieceValues();
-  SetupInitialPosition();
-  BuildEvalTables();
-  bestScore = 0.0f;
-}
+void LoadNewGame() { SetupStartPosition(); }
 
 std::vector<Move> Collect(void (*generate)(Move*&, int&)) {
   Move* list = nullptr;
