@@ -12,32 +12,33 @@ namespace {
 
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
-void AppendKnightCaptures(Square from, Move* buffer, int& count, int c) {
-  if (pinDirection[from] != 0) return;
+Move* PutKnightCaptures(Square from, int c, Move* out) {
+  if (pinDirection[from] != 0) return out;
   for (int k = 0; k < 8; ++k) {
     const Square t = knightTargets[from][k];
     if (t == NoSquare) break;
     const PieceCode p = board[t];
-    if (p != EmptySquare && (p & ColourBit) != c) AppendMove(buffer, count, from, t, p, EmptySquare, Capture);
+    if (p != EmptySquare && (p & ColourBit) != c) out = PutMove(out, from, t, p, EmptySquare, Capture);
   }
+  return out;
 }
 
 template <int Length>
-void AppendSliderCaptures(Square from, const Square (*rays)[4][Length], const int16_t* offsets, Move* buffer,
-                          int& count, int c) {
+Move* PutSliderCaptures(Square from, const Square (*rays)[4][Length], const int16_t* offsets, int c, Move* out) {
   const int16_t pin = pinDirection[from];
   for (int i = 0; i < 4; ++i) {
     if (!PinAllows(pin, offsets[i])) continue;
     for (const Square* ray = rays[from][i]; *ray != NoSquare; ++ray) {
       const PieceCode p = board[*ray];
       if (p == EmptySquare) continue;
-      if ((p & ColourBit) != c) AppendMove(buffer, count, from, *ray, p, EmptySquare, Capture);
+      if ((p & ColourBit) != c) out = PutMove(out, from, *ray, p, EmptySquare, Capture);
       break;
     }
   }
+  return out;
 }
 
-void AppendKingCaptures(Square kingAt, Move* buffer, int& count, int c) {
+Move* PutKingCaptures(Square kingAt, int c, Move* out) {
   const int16_t d0 = checkers[0].direction;
   const int16_t d1 = checkers[1].direction;
   board[kingAt] = EmptySquare;
@@ -48,22 +49,26 @@ void AppendKingCaptures(Square kingAt, Move* buffer, int& count, int c) {
       if (t == NoSquare) continue;
       const PieceCode p = board[t];
       if (p != EmptySquare && (p & ColourBit) != c && -offset != d0 && -offset != d1 && !IsAttacked(t, 1 - c))
-        AppendMove(buffer, count, kingAt, t, p, EmptySquare, Capture);
+        out = PutMove(out, kingAt, t, p, EmptySquare, Capture);
     }
   }
   board[kingAt] = PieceCode(KingBit | c);
+  return out;
+}
+
+inline Move* PutPawnPromotionsAndCaptures(Square square, int c, Square ep, Move* out) {
+  const int16_t pin = pinDirection[square];
+  if ((pin == 0 || pin == 16 || pin == -16) && OnPromotionRank(square, c)) {
+    const Square t = pawnPushTargets[c][square].single;
+    if (board[t] == EmptySquare) out = PutPromotions(out, square, t, EmptySquare, c);
+  }
+  return PutPawnCaptures(square, c, ep, out);
 }
 
 }  // namespace
 
 void GeneratePawnCaptures(Square square, Move* buffer, int& count) {
-  const int c = sideToMove;
-  const int16_t pin = pinDirection[square];
-  if ((pin == 0 || pin == 16 || pin == -16) && OnPromotionRank(square, c)) {
-    const Square t = pawnPushTargets[c][square].single;
-    if (board[t] == EmptySquare) AppendPromotions(buffer, count, square, t, EmptySquare, c);
-  }
-  AppendPawnCaptures(square, buffer, count);
+  count = int(PutPawnPromotionsAndCaptures(square, sideToMove, plies[ply].epSquare, buffer + count) - buffer);
 }
 
 void GenerateCaptures(Move*& list, int& count) {
@@ -81,24 +86,27 @@ void GenerateCaptures(Move*& list, int& count) {
   } else if (checkCount > 2) {
     Print("Error (times in check): %d\n", int(checkCount));
   } else {
+    const Square ep = plies[ply].epSquare;
+    Move* out = buffer;
     for (int i = 0; i < pieceCount[c]; ++i) {
       const Square s = pieceList[c][i].square;
       const PieceCode p = pieceList[c][i].piece;
       if (p & PawnBit)
-        GeneratePawnCaptures(s, buffer, n);
+        out = PutPawnPromotionsAndCaptures(s, c, ep, out);
       else if (p & KnightBit)
-        AppendKnightCaptures(s, buffer, n, c);
+        out = PutKnightCaptures(s, c, out);
       else if (p & KingBit)
-        AppendKingCaptures(s, buffer, n, c);
+        out = PutKingCaptures(s, c, out);
       else if (p & BishopBit)
-        AppendSliderCaptures(s, diagonalRays, diagonalOffsets, buffer, n, c);
+        out = PutSliderCaptures(s, diagonalRays, diagonalOffsets, c, out);
       else if (p & RookBit)
-        AppendSliderCaptures(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+        out = PutSliderCaptures(s, orthogonalRays, orthogonalOffsets, c, out);
       else if (p & QueenBit) {
-        AppendSliderCaptures(s, diagonalRays, diagonalOffsets, buffer, n, c);
-        AppendSliderCaptures(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+        out = PutSliderCaptures(s, diagonalRays, diagonalOffsets, c, out);
+        out = PutSliderCaptures(s, orthogonalRays, orthogonalOffsets, c, out);
       }
     }
+    n = int(out - buffer);
   }
   if (n > 0)
     list = buffer;

@@ -12,32 +12,35 @@ inline bool PinAllows(int16_t pin, int offset) { return pin == 0 || pin == offse
 // The first piece along each ray of target that is an own slider of the
 // family, free to move along that ray, moves to target.
 template <int Length>
-void AppendSliderArrivals(Square target, const Square (*rays)[4][Length], const int16_t* offsets,
-                          PieceCode sliders, PieceCode captured, MoveFlags flags, Move* buffer, int& count, int c) {
+Move* PutSliderArrivals(Square target, const Square (*rays)[4][Length], const int16_t* offsets, PieceCode sliders,
+                        PieceCode captured, MoveFlags flags, int c, Move* out) {
   for (int i = 0; i < 4; ++i) {
     for (const Square* ray = rays[target][i]; *ray != NoSquare; ++ray) {
       const PieceCode p = board[*ray];
       if (p == EmptySquare) continue;
       if ((p & sliders) && (p & ColourBit) == c && PinAllows(pinDirection[*ray], offsets[i]))
-        AppendMove(buffer, count, *ray, target, captured, EmptySquare, flags);
+        out = PutMove(out, *ray, target, captured, EmptySquare, flags);
       break;
     }
   }
+  return out;
 }
 
-void AppendKnightArrivals(Square target, PieceCode captured, MoveFlags flags, Move* buffer, int& count, int c) {
+Move* PutKnightArrivals(Square target, PieceCode captured, MoveFlags flags, int c, Move* out) {
   const PieceCode knight = PieceCode(KnightBit | c);
   for (int k = 0; k < 8; ++k) {
     const Square s = knightTargets[target][k];
     if (s == NoSquare) break;
-    if (board[s] == knight && pinDirection[s] == 0) AppendMove(buffer, count, s, target, captured, EmptySquare, flags);
+    if (board[s] == knight && pinDirection[s] == 0) out = PutMove(out, s, target, captured, EmptySquare, flags);
   }
+  return out;
 }
 
 }  // namespace
 
 void GenerateCheckerCaptures(const Checker& checker, Move* buffer, int& count) {
   const int c = sideToMove;
+  Move* out = buffer + count;
   const Square x = checker.square;
   const PieceCode victim = board[x];
   const PieceCode pawn = PieceCode(PawnBit | c);
@@ -48,9 +51,9 @@ void GenerateCheckerCaptures(const Checker& checker, Move* buffer, int& count) {
     if (s == NoSquare || board[s] != pawn) continue;
     if (!PinAllows(pinDirection[s], x - s)) continue;
     if (OnPromotionRank(s, c))
-      AppendPromotions(buffer, count, s, x, victim, c);
+      out = PutPromotions(out, s, x, victim, c);
     else
-      AppendMove(buffer, count, s, x, victim, EmptySquare, Capture);
+      out = PutMove(out, s, x, victim, EmptySquare, Capture);
   }
 
   // En passant, when the checker is the pawn that has just advanced two squares.
@@ -59,13 +62,14 @@ void GenerateCheckerCaptures(const Checker& checker, Move* buffer, int& count) {
     const Square sides[2] = {Square(x + 1), Square(x - 1)};
     for (Square s : sides) {
       if (board[s] == pawn && PinAllows(pinDirection[s], ep - s))
-        AppendMove(buffer, count, s, ep, victim, EmptySquare, MoveFlags(EnPassant | Capture));
+        out = PutMove(out, s, ep, victim, EmptySquare, MoveFlags(EnPassant | Capture));
     }
   }
 
-  AppendKnightArrivals(x, victim, Capture, buffer, count, c);
-  AppendSliderArrivals(x, diagonalRays, diagonalOffsets, BishopOrQueen, victim, Capture, buffer, count, c);
-  AppendSliderArrivals(x, orthogonalRays, orthogonalOffsets, RookOrQueen, victim, Capture, buffer, count, c);
+  out = PutKnightArrivals(x, victim, Capture, c, out);
+  out = PutSliderArrivals(x, diagonalRays, diagonalOffsets, BishopOrQueen, victim, Capture, c, out);
+  out = PutSliderArrivals(x, orthogonalRays, orthogonalOffsets, RookOrQueen, victim, Capture, c, out);
+  count = int(out - buffer);
 }
 
 void GenerateInterpositions(const Checker& checker, Move* buffer, int& count) {
@@ -73,6 +77,7 @@ void GenerateInterpositions(const Checker& checker, Move* buffer, int& count) {
   const int d = checker.direction;
   const PieceCode pawn = PieceCode(PawnBit | c);
   const int back = c == White ? -16 : 16;
+  Move* out = buffer + count;
   for (int e = kingSquare[c] + d; e != checker.square; e += d) {
     const Square block = Square(e);
     // A pawn pushing onto the line, one step or two from its start rank.
@@ -86,15 +91,14 @@ void GenerateInterpositions(const Checker& checker, Move* buffer, int& count) {
       const int16_t pin = pinDirection[f];
       if (pin == 0 || pin == 16 || pin == -16) {
         if (OnPromotionRank(Square(f), c))
-          AppendPromotions(buffer, count, Square(f), block, EmptySquare, c);
+          out = PutPromotions(out, Square(f), block, EmptySquare, c);
         else
-          AppendMove(buffer, count, Square(f), block, EmptySquare, EmptySquare, flags);
+          out = PutMove(out, Square(f), block, EmptySquare, EmptySquare, flags);
       }
     }
-    AppendKnightArrivals(block, EmptySquare, QuietMove, buffer, count, c);
-    AppendSliderArrivals(block, diagonalRays, diagonalOffsets, BishopOrQueen, EmptySquare, QuietMove, buffer, count,
-                         c);
-    AppendSliderArrivals(block, orthogonalRays, orthogonalOffsets, RookOrQueen, EmptySquare, QuietMove, buffer,
-                         count, c);
+    out = PutKnightArrivals(block, EmptySquare, QuietMove, c, out);
+    out = PutSliderArrivals(block, diagonalRays, diagonalOffsets, BishopOrQueen, EmptySquare, QuietMove, c, out);
+    out = PutSliderArrivals(block, orthogonalRays, orthogonalOffsets, RookOrQueen, EmptySquare, QuietMove, c, out);
   }
+  count = int(out - buffer);
 }

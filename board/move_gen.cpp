@@ -16,36 +16,37 @@ inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & Colour
 // Pinned pieces move only along the pin line.
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
-void AppendKnightMoves(Square from, Move* buffer, int& count, int c) {
-  if (pinDirection[from] != 0) return;
+inline Move* PutKnightMoves(Square from, int c, Move* out) {
+  if (pinDirection[from] != 0) return out;
   const Square* targets = knightTargets[from];
   for (int k = 0; k < 8; ++k) {
     const Square t = targets[k];
     if (t == NoSquare) break;
     const PieceCode p = board[t];
     if (p == EmptySquare)
-      AppendMove(buffer, count, from, t, EmptySquare, EmptySquare, QuietMove);
+      out = PutMove(out, from, t, EmptySquare, EmptySquare, QuietMove);
     else if ((p & ColourBit) != c)
-      AppendMove(buffer, count, from, t, p, EmptySquare, Capture);
+      out = PutMove(out, from, t, p, EmptySquare, Capture);
   }
+  return out;
 }
 
 template <int Length>
-void AppendSliderMoves(Square from, const Square (*rays)[4][Length], const int16_t* offsets, Move* buffer,
-                       int& count, int c) {
+inline Move* PutSliderMoves(Square from, const Square (*rays)[4][Length], const int16_t* offsets, int c, Move* out) {
   const int16_t pin = pinDirection[from];
   for (int i = 0; i < 4; ++i) {
     if (!PinAllows(pin, offsets[i])) continue;
     for (const Square* ray = rays[from][i]; *ray != NoSquare; ++ray) {
       const PieceCode p = board[*ray];
       if (p == EmptySquare) {
-        AppendMove(buffer, count, from, *ray, EmptySquare, EmptySquare, QuietMove);
+        out = PutMove(out, from, *ray, EmptySquare, EmptySquare, QuietMove);
         continue;
       }
-      if ((p & ColourBit) != c) AppendMove(buffer, count, from, *ray, p, EmptySquare, Capture);
+      if ((p & ColourBit) != c) out = PutMove(out, from, *ray, p, EmptySquare, Capture);
       break;
     }
   }
+  return out;
 }
 
 // The en-passant capture from from, taking the pawn on victim, would leave the
@@ -68,6 +69,60 @@ bool EnPassantExposesKing(Square from, Square victim, int c) {
   return exposed;
 }
 
+inline Move* PutPawnMoves(Square square, int c, Square ep, Move* out) {
+  const int16_t pin = pinDirection[square];
+  if (pin == 0 || pin == 16 || pin == -16) {
+    const PushTargets push = pawnPushTargets[c][square];
+    if (board[push.single] == EmptySquare) {
+      if (OnPromotionRank(square, c))
+        out = PutPromotions(out, square, push.single, EmptySquare, c);
+      else
+        out = PutMove(out, square, push.single, EmptySquare, EmptySquare, QuietMove);
+      if (board[push.twoSteps] == EmptySquare)
+        out = PutMove(out, square, push.twoSteps, EmptySquare, EmptySquare, DoublePush);
+    }
+  }
+  return PutPawnCaptures(square, c, ep, out);
+}
+
+Move* PutKingMoves(Square kingAt, int c, Move* out) {
+  const int o = 1 - c;
+  const int16_t d0 = checkers[0].direction;
+  const int16_t d1 = checkers[1].direction;
+  if (board[kingAt] != (KingBit | c)) return out;  // an edited position without its king
+  board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
+  for (int family = 0; family < 2; ++family) {
+    for (int i = 0; i < 4; ++i) {
+      const int16_t offset = family == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
+      const Square t = family == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
+      if (t == NoSquare) continue;
+      const PieceCode p = board[t];
+      if (p == EmptySquare) {
+        if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !IsAttacked(t, o))
+          out = PutMove(out, kingAt, t, EmptySquare, EmptySquare, QuietMove);
+      } else if ((p & ColourBit) != c) {
+        if (-offset != d0 && -offset != d1 && !IsAttacked(t, o)) out = PutMove(out, kingAt, t, p, EmptySquare, Capture);
+      }
+    }
+  }
+  if (checkCount == 0) {
+    const CastlingRights rights = plies[ply].castling;
+    const Square base = c == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
+    if (rights & (c == White ? WhiteKingSide : BlackKingSide)) {
+      if (board[base + 1] == EmptySquare && board[base + 2] == EmptySquare && !IsAttacked(Square(base + 1), o) &&
+          !IsAttacked(Square(base + 2), o))
+        out = PutMove(out, base, Square(base + 2), EmptySquare, EmptySquare, CastleKingSide);
+    }
+    if (rights & (c == White ? WhiteQueenSide : BlackQueenSide)) {
+      if (board[base - 1] == EmptySquare && board[base - 2] == EmptySquare && board[base - 3] == EmptySquare &&
+          !IsAttacked(Square(base - 1), o) && !IsAttacked(Square(base - 2), o))
+        out = PutMove(out, base, Square(base - 2), EmptySquare, EmptySquare, CastleQueenSide);
+    }
+  }
+  board[kingAt] = PieceCode(KingBit | c);
+  return out;
+}
+
 }  // namespace
 
 bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& piece) {
@@ -82,121 +137,77 @@ bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& pi
   return false;
 }
 
-void AppendPawnCaptures(Square from, Move* buffer, int& count) {
-  const int c = sideToMove;
+Move* PutPawnCaptures(Square from, int c, Square ep, Move* out) {
   const int16_t pin = pinDirection[from];
   const Square* targets = pawnCaptureTargets[c][from];
   for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, pawnCaptureOffsets[c][k])) continue;
     const Square t = targets[k];
-    if (t == NoSquare) continue;
-    if (t == plies[ply].epSquare) {
+    if (t == NoSquare || !PinAllows(pin, pawnCaptureOffsets[c][k])) continue;
+    if (t == ep) {
       const Square victim = pawnPushTargets[1 - c][t].single;
       if (!EnPassantExposesKing(from, victim, c))
-        AppendMove(buffer, count, from, t, board[victim], EmptySquare, MoveFlags(EnPassant | Capture));
+        out = PutMove(out, from, t, board[victim], EmptySquare, MoveFlags(EnPassant | Capture));
       continue;
     }
     const PieceCode p = board[t];
     if (!IsEnemy(p, c)) continue;
     if (OnPromotionRank(from, c))
-      AppendPromotions(buffer, count, from, t, p, c);
+      out = PutPromotions(out, from, t, p, c);
     else
-      AppendMove(buffer, count, from, t, p, EmptySquare, Capture);
+      out = PutMove(out, from, t, p, EmptySquare, Capture);
   }
+  return out;
 }
 
 void GeneratePawnMoves(Square square, Move* buffer, int& count) {
-  const int c = sideToMove;
-  const int16_t pin = pinDirection[square];
-  if (pin == 0 || pin == 16 || pin == -16) {
-    const PushTargets& push = pawnPushTargets[c][square];
-    if (board[push.single] == EmptySquare) {
-      if (OnPromotionRank(square, c))
-        AppendPromotions(buffer, count, square, push.single, EmptySquare, c);
-      else
-        AppendMove(buffer, count, square, push.single, EmptySquare, EmptySquare, QuietMove);
-      if (board[push.twoSteps] == EmptySquare)
-        AppendMove(buffer, count, square, push.twoSteps, EmptySquare, EmptySquare, DoublePush);
-    }
-  }
-  AppendPawnCaptures(square, buffer, count);
+  count = int(PutPawnMoves(square, sideToMove, plies[ply].epSquare, buffer + count) - buffer);
 }
 
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count) {
-  const int c = sideToMove;
-  const int o = 1 - c;
-  const int16_t d0 = checkers[0].direction;
-  const int16_t d1 = checkers[1].direction;
-  if (board[kingAt] != (KingBit | c)) return;  // an edited position without its king
-  board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
-  for (int family = 0; family < 2; ++family) {
-    for (int i = 0; i < 4; ++i) {
-      const int16_t offset = family == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
-      const Square t = family == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
-      if (t == NoSquare) continue;
-      const PieceCode p = board[t];
-      if (p == EmptySquare) {
-        if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !IsAttacked(t, o))
-          AppendMove(buffer, count, kingAt, t, EmptySquare, EmptySquare, QuietMove);
-      } else if ((p & ColourBit) != c) {
-        if (-offset != d0 && -offset != d1 && !IsAttacked(t, o))
-          AppendMove(buffer, count, kingAt, t, p, EmptySquare, Capture);
-      }
-    }
-  }
-  if (checkCount == 0) {
-    const CastlingRights rights = plies[ply].castling;
-    const Square base = c == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
-    if (rights & (c == White ? WhiteKingSide : BlackKingSide)) {
-      if (board[base + 1] == EmptySquare && board[base + 2] == EmptySquare && !IsAttacked(Square(base + 1), o) &&
-          !IsAttacked(Square(base + 2), o))
-        AppendMove(buffer, count, base, Square(base + 2), EmptySquare, EmptySquare, CastleKingSide);
-    }
-    if (rights & (c == White ? WhiteQueenSide : BlackQueenSide)) {
-      if (board[base - 1] == EmptySquare && board[base - 2] == EmptySquare && board[base - 3] == EmptySquare &&
-          !IsAttacked(Square(base - 1), o) && !IsAttacked(Square(base - 2), o))
-        AppendMove(buffer, count, base, Square(base - 2), EmptySquare, EmptySquare, CastleQueenSide);
-    }
-  }
-  board[kingAt] = PieceCode(KingBit | c);
+  count = int(PutKingMoves(kingAt, sideToMove, buffer + count) - buffer);
 }
 
 void GenerateMoves(Move*& list, int& count) {
   const int c = sideToMove;
-  Move* buffer = AllocateMoveList(MoveBufferSize);
-  int n = 0;
+  const Square ep = plies[ply].epSquare;
+  Move* const buffer = AllocateMoveList(MoveBufferSize);
+  Move* out = buffer;
   AnalyseChecksAndPins();
   if (checkCount == 0) {
-    for (int i = 0; i < pieceCount[c]; ++i) {
-      const Square s = pieceList[c][i].square;
-      const PieceCode p = pieceList[c][i].piece;
+    const PieceEntry* entry = pieceList[c];
+    const PieceEntry* const end = entry + pieceCount[c];
+    for (; entry != end; ++entry) {
+      const Square s = entry->square;
+      const PieceCode p = entry->piece;
       if (p & PawnBit)
-        GeneratePawnMoves(s, buffer, n);
+        out = PutPawnMoves(s, c, ep, out);
       else if (p & KnightBit)
-        AppendKnightMoves(s, buffer, n, c);
+        out = PutKnightMoves(s, c, out);
       else if (p & KingBit)
-        GenerateKingMoves(s, buffer, n);
+        out = PutKingMoves(s, c, out);
       else if (p & BishopBit)
-        AppendSliderMoves(s, diagonalRays, diagonalOffsets, buffer, n, c);
+        out = PutSliderMoves(s, diagonalRays, diagonalOffsets, c, out);
       else if (p & RookBit)
-        AppendSliderMoves(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+        out = PutSliderMoves(s, orthogonalRays, orthogonalOffsets, c, out);
       else if (p & QueenBit) {
-        AppendSliderMoves(s, diagonalRays, diagonalOffsets, buffer, n, c);
-        AppendSliderMoves(s, orthogonalRays, orthogonalOffsets, buffer, n, c);
+        out = PutSliderMoves(s, diagonalRays, diagonalOffsets, c, out);
+        out = PutSliderMoves(s, orthogonalRays, orthogonalOffsets, c, out);
       }
     }
-  } else if (checkCount == 1) {
-    const Checker& checker = checkers[0];
-    GenerateCheckerCaptures(checker, buffer, n);
-    if (checker.direction != 0 && kingSquare[c] + checker.direction != checker.square)
-      GenerateInterpositions(checker, buffer, n);
-    GenerateKingMoves(kingSquare[c], buffer, n);
-  } else if (checkCount == 2) {
-    GenerateKingMoves(kingSquare[c], buffer, n);
+  } else if (checkCount <= 2) {
+    int n = 0;
+    if (checkCount == 1) {
+      const Checker& checker = checkers[0];
+      GenerateCheckerCaptures(checker, buffer, n);
+      if (checker.direction != 0 && kingSquare[c] + checker.direction != checker.square)
+        GenerateInterpositions(checker, buffer, n);
+    }
+    out = PutKingMoves(kingSquare[c], c, buffer + n);
   }
   // After a bad score the king's moves come once more (an unordered
   // comparison, a NaN, does not count as below zero).
-  if (bestScore < 0.0f) GenerateKingMoves(kingSquare[c], buffer, n);
+  if (bestScore < 0.0f) out = PutKingMoves(kingSquare[c], c, out);
+  const int n = int(out - buffer);
   assert(n <= MoveBufferSize);
   if (n > 0)
     list = buffer;
