@@ -17,31 +17,70 @@ inline bool IsPieceOf(PieceCode p, PieceCode kinds, int colour) { return (p & ki
 
 }  // namespace
 
+namespace {
+
+// Step from one square towards another on the same line, by their difference
+// (unique on the 16-column board since files differ by at most 7); 0 when
+// they share no line.  Also whether the difference is one king step.
+struct LineTable {
+  int8_t step[256];
+  bool kingStep[256];
+};
+
+constexpr LineTable BuildLineTable() {
+  LineTable t{};
+  for (int df = -7; df <= 7; ++df) {
+    for (int dr = -7; dr <= 7; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const int index = df + 16 * dr + 128;
+      const int adf = df < 0 ? -df : df;
+      const int adr = dr < 0 ? -dr : dr;
+      if (df == 0 || dr == 0 || adf == adr) t.step[index] = int8_t((df > 0) - (df < 0) + 16 * ((dr > 0) - (dr < 0)));
+      t.kingStep[index] = adf <= 1 && adr <= 1;
+    }
+  }
+  return t;
+}
+
+constexpr LineTable lines = BuildLineTable();
+
+// A diagonal step moves both file and rank.
+inline bool IsDiagonalStep(int step) { return step != 1 && step != -1 && step != 16 && step != -16; }
+
+}  // namespace
+
 bool IsAttacked(Square square, int attacker) {
   const int a = attacker == 1 ? 1 : 0;
-  for (int i = 0; i < 4; ++i) {
-    Square s = FirstOccupied(diagonalRays[square][i]);
-    if (s != NoSquare && IsPieceOf(board[s], BishopOrQueen, a)) return true;
-    s = FirstOccupied(orthogonalRays[square][i]);
-    if (s != NoSquare && IsPieceOf(board[s], RookOrQueen, a)) return true;
-  }
+  const PieceCode pawn = PieceCode(PawnBit | a);
+  const Square* from = pawnCaptureTargets[1 - a][square];
+  if (from[0] != NoSquare && board[from[0]] == pawn) return true;
+  if (from[1] != NoSquare && board[from[1]] == pawn) return true;
   const PieceCode knight = PieceCode(KnightBit | a);
   for (int k = 0; k < 8; ++k) {
     const Square t = knightTargets[square][k];
     if (t == NoSquare) break;
     if (board[t] == knight) return true;
   }
-  const PieceCode king = PieceCode(KingBit | a);
-  for (int i = 0; i < 4; ++i) {
-    const Square d = diagonalRays[square][i][0];
-    if (d != NoSquare && board[d] == king) return true;
-    const Square o = orthogonalRays[square][i][0];
-    if (o != NoSquare && board[o] == king) return true;
+  // Kings and sliders from the attacker's piece list: a slider on a line with
+  // the square attacks it when every square between is empty.
+  const PieceEntry* entry = pieceList[a];
+  const PieceEntry* const end = entry + pieceCount[a];
+  for (; entry != end; ++entry) {
+    const PieceCode p = entry->piece;
+    if (!(p & (BishopOrQueen | RookOrQueen | KingBit))) continue;
+    const int diff = square - entry->square + 128;
+    if (diff < 0 || diff > 255) continue;
+    if (p & KingBit) {
+      if (lines.kingStep[diff] && board[entry->square] == p) return true;
+      continue;
+    }
+    const int step = lines.step[diff];
+    if (step == 0) continue;
+    if (!(p & (IsDiagonalStep(step) ? BishopOrQueen : RookOrQueen))) continue;
+    int s = entry->square + step;
+    while (s != square && board[s] == EmptySquare) s += step;
+    if (s == square) return true;
   }
-  const PieceCode pawn = PieceCode(PawnBit | a);
-  const Square* from = pawnCaptureTargets[1 - a][square];
-  if (from[0] != NoSquare && board[from[0]] == pawn) return true;
-  if (from[1] != NoSquare && board[from[1]] == pawn) return true;
   return false;
 }
 

@@ -81,6 +81,7 @@ inline int CastlingBonus() {
 }  // namespace
 
 void MakeMove(const Move& m) {
+  assert(ply + 1 < MaxPlies);
   SumOffsets offsets;
   const bool track = trackSumDrift;
   if (track) MeasureSumOffsets(offsets);
@@ -204,6 +205,7 @@ void MakeMove(const Move& m) {
 }
 
 void UnmakeMove() {
+  assert(ply > 0);
   SumOffsets offsets;
   const bool track = trackSumDrift;
   if (track) MeasureSumOffsets(offsets);
