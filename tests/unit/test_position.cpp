@@ -1,0 +1,115 @@
+// The reset position, the initial set-up and PlacePiece.
+#include <gtest/gtest.h>
+
+#include "board/geometry.h"
+#include "board/position.h"
+#include "config/hash_keys.h"
+#include "eval/piece_values.h"
+#include "support/test_support.h"
+
+namespace {
+
+Square Sq(const char* name) { return MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }
+
+class Position : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OutputCapture quiet;
+    useFixedKeySeed = true;
+    InitHashKeys();
+    ResetPosition();
+    BuildGeometry();
+    SetPieceValues();
+  }
+};
+
+TEST_F(Position, ResetLeavesAnEmptyFramedBoard) {
+  SetupInitialPosition();
+  ply = 3;
+  recordedMoves = 3;
+  lastTarget = Sq("e4");
+  sideToMove = Black;
+  plies[0].epSquare = Sq("e3");
+  plies[0].lastIrreversible = 2;
+  ResetPosition();
+  for (int s = 0; s < BoardSize; ++s) {
+    EXPECT_EQ(board[s], IsPlayingSquare(s) ? EmptySquare : OffBoard) << s;
+    if (IsPlayingSquare(s)) {
+      EXPECT_EQ(pieceIndex[s], 0) << s;
+    }
+  }
+  EXPECT_EQ(pieceCount[White] + pieceCount[Black], 0);
+  EXPECT_EQ(kingSquare[White] + kingSquare[Black], 0);
+  EXPECT_EQ(material[White] + material[Black], 0);
+  EXPECT_EQ(positional[White] + positional[Black], 0);
+  EXPECT_EQ(sideToMove, White);
+  EXPECT_EQ(ply + recordedMoves + lastTarget, 0);
+  EXPECT_EQ(plies[0].key, (HashKey{0, 0}));
+  EXPECT_EQ(plies[0].castling, 0);
+  EXPECT_EQ(plies[0].epSquare, NoEpSquare);
+  EXPECT_EQ(plies[0].lastIrreversible, 0);
+  EXPECT_TRUE(PositionIsOk(true));
+}
+
+TEST_F(Position, InitialSetupInItsSlotOrder) {
+  SetupInitialPosition();
+  EXPECT_EQ(pieceCount[White], 16);
+  EXPECT_EQ(pieceCount[Black], 16);
+  EXPECT_EQ(kingSquare[White], 37);
+  EXPECT_EQ(kingSquare[Black], 149);
+  EXPECT_EQ(board[0], OffBoard);
+  EXPECT_EQ(board[191], OffBoard);
+  EXPECT_EQ(plies[0].castling, 15);
+  EXPECT_EQ(plies[0].epSquare, 1);
+  const int32_t expected = 8 * pieceValue[WhitePawn] + 2 * pieceValue[WhiteKnight] + 2 * pieceValue[WhiteBishop] +
+                           2 * pieceValue[WhiteRook] + pieceValue[WhiteQueen] + pieceValue[WhiteKing];
+  EXPECT_EQ(material[White], expected);
+  EXPECT_EQ(material[Black], expected);
+  EXPECT_EQ(expected, 6980);  // with the built-in values
+
+  struct Slot {
+    int index;
+    const char* square;
+    PieceCode piece;
+  };
+  const Slot white[] = {{0, "b1", WhiteKnight}, {1, "g1", WhiteKnight}, {2, "c1", WhiteBishop}, {3, "f1", WhiteBishop},
+                        {4, "a1", WhiteRook},   {5, "h1", WhiteRook},   {6, "d1", WhiteQueen},  {7, "e1", WhiteKing},
+                        {8, "a2", WhitePawn},   {15, "h2", WhitePawn}};
+  for (const Slot& s : white) {
+    EXPECT_EQ(pieceList[White][s.index].square, Sq(s.square)) << s.index;
+    EXPECT_EQ(pieceList[White][s.index].piece, s.piece) << s.index;
+  }
+  EXPECT_EQ(pieceList[Black][4].square, Sq("a8"));
+  EXPECT_EQ(pieceList[Black][4].piece, BlackRook);
+  EXPECT_EQ(pieceList[Black][7].piece, BlackKing);
+  EXPECT_EQ(pieceList[Black][15].square, Sq("h7"));
+
+  HashKey key = {0, 0};
+  for (int s = 0; s < BoardSize; ++s)
+    if (IsPlayingSquare(s) && board[s] != EmptySquare) XorKey(key, GetHashTable(board[s])[s]);
+  XorKey(key, castlingHashTable[White][0]);
+  XorKey(key, castlingHashTable[White][1]);
+  XorKey(key, castlingHashTable[Black][0]);
+  XorKey(key, castlingHashTable[Black][1]);
+  EXPECT_EQ(plies[0].key, key);
+  EXPECT_TRUE(PositionIsOk(true));
+}
+
+TEST_F(Position, PlacedPiecesOnlyAddTheirKeysAndValues) {
+  PlacePiece(WhiteKing, Sq("e1"));
+  PlacePiece(BlackKing, Sq("e8"));
+  EXPECT_EQ(plies[0].castling, 0);
+  EXPECT_EQ(plies[0].epSquare, NoEpSquare);
+  HashKey key = kingHashTable[White][Sq("e1")];
+  XorKey(key, kingHashTable[Black][Sq("e8")]);
+  EXPECT_EQ(plies[0].key, key);
+  EXPECT_EQ(material[White], pieceValue[WhiteKing]);
+  EXPECT_EQ(positional[White], 0);  // the sums wait for the next recomputation
+  EXPECT_EQ(pieceIndex[Sq("e8")], 0);
+  PlacePiece(BlackQueen, Sq("d8"));
+  EXPECT_EQ(pieceIndex[Sq("d8")], 1);
+  EXPECT_EQ(pieceList[Black][1].square, Sq("d8"));
+  EXPECT_TRUE(PositionIsOk(true));
+}
+
+}  // namespace
