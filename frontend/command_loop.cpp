@@ -168,16 +168,9 @@ static int MemoryToTableBits(int32_t megabytes) {
   return nrTtBits;
 }
 
-// The search needs both kings on the board, and the per-ply stack must hold
-// the game and the search below it.  Otherwise the engine stays in force mode.
-static bool PositionCanBeSearched() {
-  for (Colour c : {White, Black}) {
-    if (kingSquare[c] == NoSquare || board[kingSquare[c]] != PieceCode(KingBit | c)) {
-      PrintText("Error (illegal position): a king is missing\n");
-      forceMode = 1;
-      return false;
-    }
-  }
+// The per-ply stack must hold the game and the search below it; a game that
+// would fill it is refused, and the engine stays in force mode.
+static bool GameHasRoom() {
   if (ply < MaxGamePlies) return true;
   Print("Error (game too long): no room for more than %d plies\n", MaxGamePlies);
   forceMode = 1;
@@ -186,7 +179,7 @@ static bool PositionCanBeSearched() {
 
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
-  if (!PositionCanBeSearched()) return true;
+  if (!GameHasRoom()) return true;
   EndgameTest();
   MaterialCensus();
   Think(int8_t(searchDepth), lastBestMove, searchScore);
@@ -308,7 +301,7 @@ static void CommandAnalyze() {
   searchDepth = 96;
   if (blackStartsSetup) sideToMove = Black;
   ScaleTables();
-  if (!PositionCanBeSearched()) return;
+  if (!GameHasRoom()) return;
   Think(96, lastBestMove, searchScore);
 }
 
