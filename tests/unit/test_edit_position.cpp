@@ -1,0 +1,71 @@
+// Placing pieces from their text, as edit mode does.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/position.h"
+#include "frontend/edit_position.h"
+#include "support/test_support.h"
+#include "unit/test_frontend_setup.h"
+
+namespace {
+
+std::string Place(const char* text) {
+  OutputCapture capture;
+  PlacePieceFromText(text);
+  return capture.Text();
+}
+
+TEST(PlacePiece, TextsAndTheirErrors) {
+  const struct {
+    const char* text;
+    const char* square;
+    PieceCode piece;
+    const char* error;
+  } cases[] = {
+      {"WKe1", "e1", WhiteKing, ""},
+      {"bqd8", "d8", BlackQueen, ""},
+      {"Wa2", "a2", WhitePawn, ""},  // three characters: a pawn
+      {"BPh7", "h7", BlackPawn, ""},
+      {"wNg1", "g1", WhiteKnight, ""},
+      {"BrA8", "a8", BlackRook, ""},  // the file letter in either case
+      {"XKe1", nullptr, 0, "ERROR: Unknown color in piece 'XKe1'\n"},
+      {"", nullptr, 0, "ERROR: Unknown color in piece ''\n"},
+      {"WZe1", nullptr, 0, "ERROR: unknown piece in piece 'WZe1'\n"},
+      {"W", nullptr, 0, "ERROR: unknown piece in piece 'W'\n"},
+      {"WK", nullptr, 0, "ERROR: wrong square in piece 'WK'\n"},
+      {"WKi1", nullptr, 0, "ERROR: wrong square in piece 'WKi1'\n"},
+      {"WKe9", nullptr, 0, "ERROR: wrong square in piece 'WKe9'\n"},
+      {"WKe0", nullptr, 0, "ERROR: wrong square in piece 'WKe0'\n"},
+      {"WQe1", nullptr, 0, "ERROR: wrong square in piece 'WQe1'\n"},  // occupied
+      {"BKe8", "e8", BlackKing, ""},
+      {"BKe7", nullptr, 0, "ERROR: second king in piece 'BKe7'\n"},
+  };
+  ASSERT_EQ(Arrange(""), "");
+  for (const auto& c : cases) {
+    const int before = pieceCount[White] + pieceCount[Black];
+    EXPECT_EQ(Place(c.text), c.error) << c.text;
+    if (c.square != nullptr) {
+      EXPECT_EQ(board[Sq(c.square)], c.piece) << c.text;
+      EXPECT_EQ(pieceCount[White] + pieceCount[Black], before + 1) << c.text;
+    } else {
+      EXPECT_EQ(pieceCount[White] + pieceCount[Black], before) << c.text;
+    }
+  }
+  EXPECT_EQ(kingSquare[White], Sq("e1"));
+  EXPECT_EQ(kingSquare[Black], Sq("e8"));
+  EXPECT_TRUE(PositionIsOk());
+}
+
+TEST(PlacePiece, SixteenPiecesAColour) {
+  ASSERT_EQ(Arrange("WKe1 WQa1 WQb1 WQc1 WQd1 WQf1 WQg1 WQh1 WQa2 WQb2 WQc2 WQd2 WQe2 WQf2 WQg2 WQh2"), "");
+  EXPECT_EQ(pieceCount[White], 16);
+  const int32_t materialBefore = material[White];
+  EXPECT_EQ(Place("WPa3"), "ERROR: too many pieces in piece 'WPa3'\n");
+  EXPECT_EQ(board[Sq("a3")], EmptySquare);
+  EXPECT_EQ(material[White], materialBefore);
+  EXPECT_EQ(Place("BKe8"), "");  // the other colour still has room
+  EXPECT_TRUE(PositionIsOk());
+}
+
+}  // namespace
