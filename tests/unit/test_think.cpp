@@ -1,0 +1,284 @@
+// Search driver: thinking lines, stops, short paths, depth cap, statistics.
+#include <regex>
+
+#include "frontend/game_end.h"
+#include "unit/search_fixture.h"
+
+namespace {
+
+class ThinkTest : public SearchFixture {
+ protected:
+  void SetUp() override {
+    postThinking = 1;
+    icsMode = 0;
+    analyzeMode = 0;
+    positionEdited = 0;
+    moveNow = 0;
+    forceMode = 0;
+    timeBudget = 33554432;  // as "sd" sets it
+    bestScore = 0.0f;
+    depthCap = 96;
+    sideHasBareKing[0] = sideHasBareKing[1] = 0;
+    sideHasOnlyPawns[0] = sideHasOnlyPawns[1] = 0;
+  }
+  void TearDown() override {
+    postThinking = 0;
+    icsMode = 0;
+    analyzeMode = 0;
+    positionEdited = 0;
+    resignOn = 0;
+    settings.showHashStats = 0;
+    SearchFixture::TearDown();
+  }
+
+  // Thinks in the position and returns what was printed.
+  std::string Run(int depth) {
+    OutputCapture out;
+    Think(int8_t(depth), move, score);
+    return out.Text();
+  }
+
+  static Move FirstAfterOrdering() {
+    Move* list = nullptr;
+    int count = 0;
+    GenerateMoves(list, count);
+    SortMoves(list, count);
+    Move first = list[0];
+    FreeMoveList(list);
+    return first;
+  }
+
+  static std::vector<std::string> ThinkingLines(const std::string& text) {
+    static const std::regex line(R"((^|\n)( ?\d+ -?\d+ \d+ \d+ [^\n]*))");
+    std::vector<std::string> lines;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+      lines.push_back((*it)[2]);
+    return lines;
+  }
+
+  Move move = NoMove;
+  Score score = 1234;
+};
+
+PathMove* Chain(int n) {
+  PathMove* first = nullptr;
+  PathMove** tail = &first;
+  for (int i = 0; i < n; ++i) {
+    *tail = NewPathMove();
+    snprintf((*tail)->text, sizeof(*tail)->text, " a%d-b%d ", i % 8 + 1, i % 8 + 1);
+    tail = &(*tail)->next;
+  }
+  return first;
+}
+
+TEST_F(ThinkTest, PrintVariationSixPerLine) {
+  const std::string pad(8, ' ');
+  struct Case {
+    int n;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, " a1-b1  " + pad + pad + pad + pad + pad},
+      {6, " a1-b1   a2-b2   a3-b3   a4-b4   a5-b5   a6-b6  "},
+      {7, " a1-b1   a2-b2   a3-b3   a4-b4   a5-b5   a6-b6  \n                      a7-b7  " + pad + pad + pad + pad +
+              pad},
+  };
+  for (const Case& c : cases) {
+    PathMove* chain = Chain(c.n);
+    OutputCapture out;
+    PrintVariation(chain);
+    EXPECT_EQ(out.Text(), c.expected) << c.n;
+    FreeVariation(chain);
+  }
+}
+
+TEST_F(ThinkTest, ThinkingLineAndItsIcsCopy) {
+  Setup("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // Kxg2 is the only move
+  icsMode = 1;
+  std::string text = Run(1);
+  std::regex expected(
+      R"(\n 1 -?\d+ \d+ \d+ Kh1.g2 {42}\n)"
+      R"(tellics whisper kibitz  1 tellics whisper kibitz -?\d+ tellics whisper kibitz \d+ )"
+      R"(tellics whisper kibitz \d+ Kh1.g2 {42}\n)");
+  EXPECT_TRUE(std::regex_search(text, expected)) << text;
+  EXPECT_EQ(CoordinateText(move), "h1g2");
+  postThinking = 0;
+  EXPECT_EQ(Run(1).find("Kh1"), std::string::npos);
+}
+
+TEST_F(ThinkTest, MateInOneStopsTheSearch) {
+  Setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  std::string text = Run(5);
+  EXPECT_EQ(CoordinateText(move), "d1d8");
+  EXPECT_EQ(score, 9999);
+  EXPECT_NE(text.find("--> Shortest mate found, stop searching\n"), std::string::npos) << text;
+  EXPECT_EQ(ThinkingLines(text).size(), 1u) << text;
+}
+
+TEST_F(ThinkTest, InAnalyzeModeTheSearchGoesOnAndEditedPositionsCarryTheMark) {
+  Setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  analyzeMode = 1;
+  positionEdited = 1;
+  std::string text = Run(3);
+  std::vector<std::string> lines = ThinkingLines(text);
+  ASSERT_EQ(lines.size(), 3u) << text;
+  EXPECT_EQ(lines[0].find("--> Shortest mate found!"), std::string::npos);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(lines[i].substr(0, 8), " " + std::to_string(i + 1) + " 9999 ");
+    EXPECT_NE(lines[i].find(" (--> Shortest mate found!)"), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(text.find("stop searching"), std::string::npos);
+  EXPECT_EQ(CoordinateText(move), "d1d8");
+}
+
+TEST_F(ThinkTest, HopelessScoreStopsTheSearch) {
+  // Every Black move allows Qg7 mate.
+  Setup("7k/p7/5KQ1/8/8/8/8/8 b - - 0 1");
+  std::string text = Run(6);
+  EXPECT_EQ(score, -9998);
+  EXPECT_NE(text.find("--> Best value loses, stop searching\n"), std::string::npos) << text;
+  std::vector<std::string> lines = ThinkingLines(text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 3), " 2 ");
+}
+
+TEST_F(ThinkTest, MoveNowSearchesTheFirstMoveOnceAtDepthOne) {
+  Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  Move first = FirstAfterOrdering();
+  moveNow = 1;
+  std::string text = Run(6);
+  EXPECT_TRUE(SameMove(move, first));
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(moveNow, 0);
+  std::vector<std::string> lines = ThinkingLines(text);
+  ASSERT_EQ(lines.size(), 1u) << text;
+  EXPECT_EQ(lines[0].substr(0, 3), " 1 ");
+}
+
+TEST_F(ThinkTest, DepthZeroAndNegativeDepth) {
+  Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  startPly = 5;
+  std::string text = Run(0);
+  EXPECT_EQ(move.from, 0);
+  EXPECT_EQ(score, 1234);
+  EXPECT_EQ(startPly, 5);
+  EXPECT_EQ(text.find_first_not_of('\n'), std::string::npos) << text;
+
+  Move first = FirstAfterOrdering();
+  text = Run(-3);
+  EXPECT_TRUE(SameMove(move, first));
+  EXPECT_EQ(score, 1234);
+  EXPECT_TRUE(ThinkingLines(text).empty()) << text;
+}
+
+TEST_F(ThinkTest, NoLegalMoveAtTheRoot) {
+  const char* whiteMated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
+  const char* blackMated = "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1";
+  struct Case {
+    const char* fen;
+    float lastScore;
+    int resign;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {whiteMated, -9999.0f, 1, "0-1 {Black mates}\n"},
+      {whiteMated, -9999.0f, 0, nullptr},
+      {whiteMated, 9999.0f, 0, "0-1 {Black mates}\n"},
+      {blackMated, 9999.0f, 0, "1-0 {White mates}\n"},
+      {blackMated, 12.5f, 1, nullptr},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0.0f, 0, "1/2-1/2 {Stalemate}\n"},
+  };
+  for (const Case& c : cases) {
+    Setup(c.fen);
+    bestScore = c.lastScore;
+    resignOn = c.resign;
+    moveNow = 0;
+    forceMode = 0;
+    engineColour = White;
+    std::string text = Run(4);
+    std::string visible = text.substr(text.find_first_not_of('\n') == std::string::npos
+                                          ? text.size()
+                                          : text.find_first_not_of('\n'));
+    EXPECT_EQ(visible, c.expected ? c.expected : "") << c.fen << " " << c.lastScore;
+    EXPECT_EQ(move.from, 0);
+    EXPECT_EQ(moveNow, 1);
+    EXPECT_EQ(forceMode, 1);
+    EXPECT_EQ(engineColour, Black);
+  }
+  forceMode = 0;
+  moveNow = 0;
+}
+
+TEST_F(ThinkTest, DepthCap) {
+  struct Case {
+    const char* fen;
+    int32_t budget;
+    int onlyPawns;
+    int capBefore;
+    int capAfter;
+  };
+  const char* pawns = "4k3/4p3/4P3/8/8/8/8/4K3 w - - 0 1";
+  const char* inCheck = "4k3/8/8/8/8/8/4r3/4K3 w - - 0 1";
+  const Case cases[] = {
+      {pawns, 1000, 1, 96, 10},   // short budget, only pawns: 10
+      {pawns, 1000, 0, 10, 10},   // short budget otherwise: the cap stays
+      {pawns, 5000, 1, 10, 96},   // three seconds and more: 96
+      {inCheck, 5000, 0, 96, 8},  // in check: 8
+  };
+  for (const Case& c : cases) {
+    Setup(c.fen);
+    timeBudget = c.budget;
+    depthCap = c.capBefore;
+    sideHasOnlyPawns[sideToMove] = c.onlyPawns;
+    Run(1);
+    EXPECT_EQ(depthCap, c.capAfter) << c.fen << " " << c.budget;
+  }
+  // The cap limits the iterations.
+  Setup(pawns);
+  sideHasOnlyPawns[White] = 1;
+  timeBudget = 2999;
+  std::vector<std::string> lines = ThinkingLines(Run(14));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LE(lines.size(), 10u);
+  if (lines.size() == 10) {
+    EXPECT_EQ(lines.back().substr(0, 3), "10 ");
+  }
+}
+
+TEST_F(ThinkTest, DeepIterationsShowDepthZero) {
+  // Kh2 is the only move and repeats the position of ply 1, so every
+  // iteration ends at once.
+  Setup("6r1/8/8/8/8/5k2/8/7K w - - 0 1");
+  for (const char* m : {"h1h2", "g8g7", "h2h1", "g7g8"}) Play(m);
+  std::vector<std::string> lines = ThinkingLines(Run(33));
+  ASSERT_EQ(lines.size(), 33u);
+  EXPECT_EQ(lines[30].substr(0, 3), "31 ");
+  EXPECT_EQ(lines[31].substr(0, 3), " 0 ");
+  EXPECT_EQ(lines[32].substr(0, 3), " 0 ");
+  EXPECT_EQ(printedDepth, 0);
+}
+
+TEST_F(ThinkTest, RootEntryAndStatistics) {
+  Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  settings.showHashStats = 1;
+  std::string text = Run(3);
+  std::regex expected(
+      R"(^\[0 positions remaining in transposition table\]\n)"
+      R"((.|\n)*\n\d+ nodes \(int:\d+, leaf:\d+, quies:\d+\), \d+ n/s\n)"
+      R"(\d+ filled \( ?\d+\.\d\d%\), \d+ reads, \d+ hits \( ?\d+\.\d\d%\) \d+ writes\n)"
+      R"(\d+ collisions, \d+ expected\n)"
+      R"(\d+ moves in \d+ times \( ?\d+\.\d\d\)\n$)");
+  EXPECT_TRUE(std::regex_search(text, expected)) << text;
+  ProbeResult root;
+  ASSERT_TRUE(ProbeTable(root));
+  EXPECT_EQ(root.flag, Exact);
+  EXPECT_EQ(root.draft, 3);
+  EXPECT_EQ(root.value, score);
+  EXPECT_TRUE(SameMove(root.move, move));
+  // The next search of the same position starts from its table entries.
+  text = Run(3);
+  EXPECT_EQ(text.find("[0 positions"), std::string::npos);
+}
+
+}  // namespace
