@@ -15,6 +15,10 @@ if(Python3_Interpreter_FOUND)
                      ${BAD_INPUT_DIR}/cases.txt "${caseName}")
     set_tests_properties(bad_input_${caseNumber}_${caseSlug} PROPERTIES LABELS bad_input TIMEOUT 120)
   endforeach()
+  add_test(NAME bad_input_long_game
+           COMMAND ${Python3_EXECUTABLE} ${BAD_INPUT_DIR}/long_game.py $<TARGET_FILE:tarquen>
+                   ${BAD_INPUT_DIR}/long_game.txt)
+  set_tests_properties(bad_input_long_game PROPERTIES LABELS bad_input TIMEOUT 1200)
 else()
   message(STATUS "python3 not found: the bad-input table is not run")
 endif()
