@@ -59,6 +59,9 @@ void ResetPosition() {
 
 void PlacePiece(PieceCode piece, Square square) {
   const Colour c = ColourOf(piece);
+  // The callers check the square and the count; a slip must still not run
+  // past the piece list or put a piece on the frame.
+  if (!IsPlayingSquare(square) || board[square] != EmptySquare || pieceCount[c] >= MaxPieces) return;
   board[square] = piece;
   const uint8_t slot = pieceCount[c];
   pieceIndex[square] = slot;

@@ -45,7 +45,8 @@ extern int16_t pinDirection[BoardSize];
 // move, ply 0, no rights, no en-passant square, zero key, material and sums.
 // Prints nothing (the set-up sequence runs ComputePositionalSums after it).
 void ResetPosition();
-// Put one piece on an empty playing square during set-up.
+// Put one piece on an empty playing square during set-up.  Does nothing for
+// an occupied or off-board square or a colour that already has 16 pieces.
 void PlacePiece(PieceCode piece, Square square);
 // The 32 pieces of the start position in the fixed slot order, all rights.
 void SetupInitialPosition();

@@ -112,4 +112,19 @@ TEST_F(Position, PlacedPiecesOnlyAddTheirKeysAndValues) {
   EXPECT_TRUE(PositionIsOk(true));
 }
 
+TEST_F(Position, PlacePieceNeverOverrunsTheListOrTheFrame) {
+  PlacePiece(WhiteKing, Sq("a1"));
+  PlacePiece(WhiteQueen, Sq("a1"));  // occupied
+  PlacePiece(WhiteQueen, 0);         // off the board
+  PlacePiece(WhiteQueen, Sq("h8") + 1);
+  EXPECT_EQ(pieceCount[White], 1);
+  EXPECT_EQ(board[Sq("a1")], WhiteKing);
+  for (int file = 1; file <= 8; ++file)
+    for (int rank = 2; rank <= 3; ++rank) PlacePiece(WhiteQueen, MakeSquare(file, rank));
+  EXPECT_EQ(pieceCount[White], 16);
+  EXPECT_EQ(board[MakeSquare(8, 3)], EmptySquare);  // the seventeenth is refused
+  EXPECT_EQ(pieceCount[Black], 0);
+  EXPECT_TRUE(PositionIsOk(true));
+}
+
 }  // namespace
