@@ -84,6 +84,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
         best = s;
         FreeVariation(slot);
         PathMove* node = NewPathMove();
+        SetCaptureSeparator();
         WriteMoveText(m, node->text);
         node->move = m;
         node->next = child;

@@ -44,6 +44,7 @@ void UnmarkLine(PathMove* line) {
 void ReplaceByTableMove(PathMove*& slot, const Move& move) {
   FreeVariation(slot);
   slot = NewPathMove();
+  SetCaptureSeparator();
   WriteMoveText(move, slot->text);
   slot->move = move;
 }
@@ -115,6 +116,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
       tableMove = hit.move;
     } else {
       MoveText text;
+      SetCaptureSeparator();
       WriteMoveText(hit.move, text);
       Print("Illegal move: %s\n", text);
       Print("Error (Illegal move): %s\n", text);
@@ -183,6 +185,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
   if (probeDraft >= 0 && !(haveStored && SameMove(tableMove, stored))) {
     if (first) {
       PathMove* node = NewPathMove();
+      SetCaptureSeparator();
       WriteMoveText(tableMove, node->text);
       node->move = tableMove;
       slot = node;
@@ -209,6 +212,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
         return -Infinity;
       }
       if (improved) {
+        SetCaptureSeparator();
         WriteMoveText(tableMove, slot->text);
         slot->move = tableMove;
         bestMove = tableMove;
@@ -259,6 +263,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
       bool improved = false;
       if (first) {
         PathMove* node = NewPathMove();
+        SetCaptureSeparator();
         WriteMoveText(m, node->text);
         node->move = m;
         slot = node;
@@ -289,6 +294,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
           return -Infinity;
         }
         if (improved) {
+          SetCaptureSeparator();
           WriteMoveText(m, slot->text);
           slot->move = m;
           bestMove = m;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/make_move.h"
+#include "board/position.h"
 #include "board/types.h"
 #include "search/transposition.h"
 

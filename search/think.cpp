@@ -168,6 +168,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   if (ProbeTable(hit)) {
     if (!TableMoveIsPlausible(hit.move)) {
       MoveText text;
+      SetCaptureSeparator();
       WriteMoveText(hit.move, text);
       Print("Illegal move: %s\n", text);
       searchStats.illegalTableMoves = 1;
@@ -181,6 +182,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
   for (int i = 0; i < count; ++i) {
     PathMove* node = NewPathMove();
+    SetCaptureSeparator();
     WriteMoveText(list[i], node->text);
     node->move = list[i];
     rootVariations[i] = node;
