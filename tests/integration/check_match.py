@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Judges one match series of xboard_match.sh.
+
+    check_match.py SERIES_DIR GAMES QUIT_MODE
+
+Fails on: fewer games than expected or a game without a result, an illegal
+move or a move xboard rejects, a time forfeit by tarquen, a false claim, an
+engine process that died or did not end, an "Error" line from tarquen about
+a command xboard sent, an allocation counter not 0 at exit, a series that hung.
+"""
+import glob
+import os
+import re
+import sys
+
+RESULTS = ("1-0", "0-1", "1/2-1/2")
+
+
+def read(path):
+    try:
+        with open(path, encoding="latin-1") as handle:
+            return handle.read()
+    except OSError:
+        return ""
+
+
+def parse_games(pgn):
+    """(tags, movetext) per game."""
+    games = []
+    for block in re.split(r"\n(?=\[Event )", pgn.strip()):
+        if not block.strip():
+            continue
+        tags = dict(re.findall(r'^\[(\w+) "([^"]*)"\]', block, re.M))
+        movetext = "\n".join(line for line in block.split("\n") if not line.startswith("["))
+        games.append((tags, movetext))
+    return games
+
+
+def termination(movetext):
+    """The comment xboard writes before the result, e.g. {White wins on time}."""
+    found = re.findall(r"\{([^{}]*)\}\s*(?:1-0|0-1|1/2-1/2|\*)\s*$", movetext.strip())
+    return found[-1] if found else ""
+
+
+def main(directory, expected_games, quit_mode):
+    name = os.path.basename(directory.rstrip("/"))
+    problems = []
+    if os.path.exists(os.path.join(directory, "hung")):
+        problems.append("the series did not finish: " + read(os.path.join(directory, "hung")).strip())
+    games = parse_games(read(os.path.join(directory, "games.pgn")))
+    debug = read(os.path.join(directory, "debug.log"))
+    xboard_messages = read(os.path.join(directory, "xboard.log"))
+
+    if len(games) < expected_games:
+        problems.append("%d games played, %d expected" % (len(games), expected_games))
+    tally = {"win": 0, "draw": 0, "loss": 0}
+    forfeits = illegal = claims = 0
+    for number, (tags, movetext) in enumerate(games, 1):
+        result = tags.get("Result", "*")
+        reason = termination(movetext)
+        colour = "White" if "Tarquen" in tags.get("White", "") else "Black" if "Tarquen" in tags.get("Black", "") else None
+        if colour is None:
+            problems.append("game %d: tarquen is not one of the players" % number)
+            continue
+        if result not in RESULTS:
+            problems.append("game %d: no result (%s) {%s}" % (number, result, reason))
+            continue
+        won = result == ("1-0" if colour == "White" else "0-1")
+        lost = result == ("0-1" if colour == "White" else "1-0")
+        tally["win" if won else "loss" if lost else "draw"] += 1
+        print("  game %d: tarquen %s, %s {%s}" % (number, colour, result, reason))
+        if re.search(r"illegal|invalid move", reason, re.I):
+            illegal += 1
+            problems.append("game %d: illegal move {%s}" % (number, reason))
+        if lost and re.search(r"on time|time forfeit|flag", reason, re.I):
+            forfeits += 1
+            problems.append("game %d: tarquen lost on time {%s}" % (number, reason))
+        if re.search(r"false|invalid claim|bad claim", reason, re.I):
+            claims += 1
+            problems.append("game %d: false claim {%s}" % (number, reason))
+        if re.search(r"crash|exit|unexpected|died", reason, re.I):
+            problems.append("game %d: engine ended the game abnormally {%s}" % (number, reason))
+
+    # What tarquen said to xboard: protocol errors and rejected moves.
+    for line in re.findall(r"^\d+ <first : (.*)$", debug, re.M):
+        if line.startswith("Error") or line.startswith("Illegal move"):
+            problems.append("tarquen said: %s" % line.strip())
+    for line in re.findall(r"^.*(?:exited unexpectedly|Illegal move|illegal move).*$", xboard_messages + debug, re.M):
+        if "<second" not in line:
+            problems.append("xboard: %s" % line.strip()[:200])
+
+    # Every engine process: exit status 0, and the counters at 0 (or the
+    # terminating line when "quit" was passed on).
+    processes = sorted(glob.glob(os.path.join(directory, "engine-*.out")))
+    crashes = 0
+    for out in processes:
+        base = out[:-4]
+        text = read(out)
+        status = read(base + ".status").strip()
+        errors = read(base + ".err").strip()
+        label = os.path.basename(base)
+        if status == "":
+            problems.append("%s did not end by itself" % label)
+        elif status != "0":
+            crashes += 1
+            problems.append("%s ended with status %s" % (label, status))
+        if errors:
+            problems.append("%s wrote on its error stream: %s" % (label, errors[:300]))
+        if "Allocated move lists" in text:
+            for counter in ("move lists", "path moves"):
+                match = re.search(r"Allocated %s: (\d+)" % counter, text)
+                if not match or match.group(1) != "0":
+                    problems.append("%s: allocated %s at exit: %s" % (label, counter, match.group(1) if match else "?"))
+        elif quit_mode == "eof" or "tarquen terminating!" not in text:
+            problems.append("%s ended without its exit report" % label)
+    if len(processes) < expected_games + 1:
+        problems.append("%d engine processes, expected at least %d" % (len(processes), expected_games + 1))
+
+    seconds = read(os.path.join(directory, "seconds")).strip() or "?"
+    print("series %s: %d games in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
+          "false claims %d, crashes %d, engine processes %d"
+          % (name, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
+             claims, crashes, len(processes)))
+    for problem in problems:
+        print("  FAIL: " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], int(sys.argv[2]), sys.argv[3]))

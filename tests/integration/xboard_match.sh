@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Matches of tarquen against Fairy-Max under xboard itself, headless.
+#   xboard_match.sh TARQUEN OUTPUT_DIR [SERIES...]
+# Every series runs in OUTPUT_DIR/<series>/ and keeps its PGN (games.pgn),
+# xboard's debug log (debug.log), xboard's own messages (xboard.log) and the
+# output of every engine process (engine-*.out); check_match.py judges them.
+# The series run side by side.  Exit status 77 when xboard, xvfb-run or
+# fairymax is missing (the test then counts as skipped).
+set -u
+
+tarquen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+output=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+PATH="$PATH:/usr/games"
+
+for program in xboard xvfb-run fairymax; do
+  if ! command -v "$program" >/dev/null; then
+    echo "SKIPPED: $program is not installed; the xboard match series did not run"
+    exit 77
+  fi
+done
+xboard=$(command -v xboard)
+fairymax=$(command -v fairymax)
+
+all_series=(blitz increment session positions settings)
+[ $# -gt 0 ] && all_series=("$@")
+
+# name: games, time control options, quit mode, settings file, position file
+series_games() {
+  case $1 in positions) echo 6 ;; *) echo 2 ;; esac
+}
+series_options() {
+  case $1 in
+    blitz) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 100" ;;
+    increment) echo "-tc 0:15 -inc 1 -adjudicateDrawMoves 100" ;;
+    session) echo "-mps 10 -tc 0:20 -inc 0 -adjudicateDrawMoves 100" ;;
+    positions) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 100 -loadPositionFile $here/positions.fen -loadPositionIndex -2" ;;
+    settings) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 150" ;;
+  esac
+}
+series_quit_mode() {
+  case $1 in increment) echo pass ;; *) echo eof ;; esac
+}
+
+run_series() {
+  local name=$1 dir="$output/$1" games
+  games=$(series_games "$name")
+  rm -rf "$dir"
+  mkdir -p "$dir/home" "$dir/tarquen" "$dir/fairymax"
+  [ "$name" = settings ] && cp "$here/match_settings.ini" "$dir/tarquen/tarquen.ini"
+  # Fairy-Max 5.0b may crash on "computer": it never sees that line.
+  printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
+  chmod +x "$dir/fairymax.sh"
+
+  # Time limit: a game takes at most about two minutes (30 s clocks,
+  # increments included, and a draw after 100 or 150 moves).
+  local limit=$((games * 200 + 120))
+  local start=$SECONDS
+  # xboard does not always exit after the match; it is stopped once its
+  # final score appears.  setsid makes xvfb-run, Xvfb, xboard and the engines
+  # one process group, so that all of them can be ended together.
+  HOME="$dir/home" TARQUEN="$tarquen" LOG_DIR="$dir" QUIT_MODE=$(series_quit_mode "$name") \
+    setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
+      -fcp "$here/engine_wrapper.sh" -fd "$dir/tarquen" \
+      -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \
+      -matchGames "$games" $(series_options "$name") -matchPause 300 \
+      -autoCallFlag true -testClaims true -saveSettingsOnExit false -xponder \
+      -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
+      </dev/null >"$dir/xboard.log" 2>&1 &
+  local group=$!
+  while kill -0 "$group" 2>/dev/null; do
+    if grep -q 'final score' "$dir/xboard.log" 2>/dev/null; then
+      sleep 3
+      break
+    fi
+    if [ $((SECONDS - start)) -gt "$limit" ]; then
+      echo "timeout after $limit s" >"$dir/hung"
+      break
+    fi
+    sleep 1
+  done
+  kill -TERM -- "-$group" 2>/dev/null
+  sleep 2
+  kill -KILL -- "-$group" 2>/dev/null
+  wait "$group" 2>/dev/null
+  echo "$((SECONDS - start))" >"$dir/seconds"
+}
+
+mkdir -p "$output"
+pids=()
+for name in "${all_series[@]}"; do
+  run_series "$name" &
+  pids+=($!)
+  sleep 3  # xvfb-run -a picks a free display; do not race for it
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+
+status=0
+for name in "${all_series[@]}"; do
+  python3 "$here/check_match.py" "$output/$name" "$(series_games "$name")" "$(series_quit_mode "$name")" || status=1
+done
+if [ $status -ne 0 ]; then
+  echo "match series failed; PGN files and debug logs are kept in $output"
+fi
+exit $status
