@@ -20,6 +20,7 @@ constexpr int QuiesceLastPly = MaxPlies - 2;
 Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score probeValue, uint8_t probeFlag,
               uint32_t probeExtra) {
   Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra);
+  PollClock();
 
   // cut-off on the static value?
   if (standPat >= beta) {
@@ -34,7 +35,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
 
   Move* list = nullptr;
   int count = 0;
-  if (ply < QuiesceLastPly) GenerateCaptures(list, count);
+  if (ply < QuiesceLastPly && !searchAborted) GenerateCaptures(list, count);
   if (count == 0) {
     searchStats.leafNodes++;
     searchStats.nodes++;
@@ -94,6 +95,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
       } else {
         FreeVariation(child);
       }
+      if (searchAborted) break;
     }
     if (i > 0) {
       list[0] = list[i];

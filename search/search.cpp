@@ -19,6 +19,9 @@
 uint8_t stopSearch = 0;
 int repetitionSeen = 0;
 int fiftyMovesSeen = 0;
+int64_t abortDeadline = INT64_MAX;
+uint8_t searchAborted = 0;
+uint32_t clockPolls = 0;
 
 namespace {
 
@@ -92,6 +95,7 @@ bool TableMoveIsPlausible(const Move& move) {
 Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
   const Score origAlpha = alpha;
   const uint32_t nodesAtEntry = searchStats.nodes;
+  PollClock();
 
   // draw?
   if (IsDraw()) {

@@ -4,11 +4,26 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/types.h"
+#include "frontend/platform.h"
 #include "search/transposition.h"
 
 extern uint8_t stopSearch;
 extern int repetitionSeen;
 extern int fiftyMovesSeen;
+
+// Safety valve of the time control.  A root move is normally searched to the
+// end, but in composed positions (a board full of queens) one root move can
+// take minutes; once the clock passes abortDeadline the searches give up.
+extern int64_t abortDeadline;
+extern uint8_t searchAborted;
+extern uint32_t clockPolls;
+
+inline void PollClock() {
+  if ((++clockPolls & 4095) == 0 && ClockMilliseconds() >= abortDeadline) {
+    searchAborted = 1;
+    stopSearch = 1;
+  }
+}
 
 Score Search(int depth, Score alpha, Score beta, PathMove*& slot);
 // Plausibility of a table move on the current board.

@@ -30,6 +30,8 @@ namespace {
 constexpr int MaxStartPly = 455;
 constexpr int DeepestDepth = 96;
 constexpr int PrintableDepth = 31;
+// The searches give up once the clock passes twice the budget plus this.
+constexpr int64_t AbortMarginMs = 1000;
 
 // One line per root move; the first node is the root move itself.  Sized for
 // the generator's buffer so that composed positions cannot overrun it.
@@ -115,6 +117,8 @@ void PrintVariation(const PathMove* chain) {
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   // start
   deadline = ClockMilliseconds() + timeBudget;
+  abortDeadline = deadline + (timeBudget > 0 ? timeBudget : 0) + AbortMarginMs;
+  searchAborted = 0;
   movesGenerated = 0;
   generatorCalls = 0;
   shortestMateFound = 0;

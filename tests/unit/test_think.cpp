@@ -282,3 +282,19 @@ TEST_F(ThinkTest, RootEntryAndStatistics) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThinkTest, SearchOfACrowdedPositionGivesUpSoonAfterItsTime) {
+  // Thirty queens: a single root move's quiescence search would run for hours.
+  Setup("qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - - 0 1");
+  timeBudget = 100;
+  int64_t start = ClockMilliseconds();
+  Run(3);
+  int64_t elapsed = ClockMilliseconds() - start;
+  EXPECT_LT(elapsed, 5000);
+  EXPECT_NE(move.from, 0);
+  EXPECT_NE(board[move.from], EmptySquare);
+}
+
+}  // namespace
