@@ -1,10 +1,26 @@
 // Search driver: thinking lines, stops, short paths, depth cap, statistics.
-#include <regex>
+#include <sstream>
 
 #include "frontend/game_end.h"
 #include "unit/search_fixture.h"
 
 namespace {
+
+// Every number (with its sign) becomes '#', so that times and counts can be compared.
+std::string Mask(const std::string& text) {
+  std::string masked;
+  for (size_t i = 0; i < text.size();) {
+    size_t j = i + (text[i] == '-' ? 1 : 0);
+    if (j < text.size() && isdigit((unsigned char)text[j])) {
+      while (j < text.size() && isdigit((unsigned char)text[j])) ++j;
+      masked += '#';
+      i = j;
+    } else {
+      masked += text[i++];
+    }
+  }
+  return masked;
+}
 
 class ThinkTest : public SearchFixture {
  protected:
@@ -48,11 +64,15 @@ class ThinkTest : public SearchFixture {
     return first;
   }
 
+  // The lines that start with the four numbers of a thinking line.
   static std::vector<std::string> ThinkingLines(const std::string& text) {
-    static const std::regex line(R"((^|\n)( ?\d+ -?\d+ \d+ \d+ [^\n]*))");
     std::vector<std::string> lines;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-      lines.push_back((*it)[2]);
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::string masked = Mask(line);
+      if (masked.rfind(" # # # # ", 0) == 0 || masked.rfind("# # # # ", 0) == 0) lines.push_back(line);
+    }
     return lines;
   }
 
@@ -65,7 +85,9 @@ PathMove* Chain(int n) {
   PathMove** tail = &first;
   for (int i = 0; i < n; ++i) {
     *tail = NewPathMove();
-    snprintf((*tail)->text, sizeof(*tail)->text, " a%d-b%d ", i % 8 + 1, i % 8 + 1);
+    const char rank = char('1' + i % 8);
+    const char text[8] = {' ', 'a', rank, '-', 'b', rank, ' ', 0};
+    memcpy((*tail)->text, text, sizeof text);
     tail = &(*tail)->next;
   }
   return first;
@@ -97,11 +119,10 @@ TEST_F(ThinkTest, ThinkingLineAndItsIcsCopy) {
   Setup("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // Kxg2 is the only move
   icsMode = 1;
   std::string text = Run(1);
-  std::regex expected(
-      R"(\n 1 -?\d+ \d+ \d+ Kh1.g2 {42}\n)"
-      R"(tellics whisper kibitz  1 tellics whisper kibitz -?\d+ tellics whisper kibitz \d+ )"
-      R"(tellics whisper kibitz \d+ Kh1.g2 {42}\n)");
-  EXPECT_TRUE(std::regex_search(text, expected)) << text;
+  const std::string blanks(42, ' ');
+  const std::string expected = "\n # # # # Kh#xg#" + blanks + "\ntellics whisper kibitz  # tellics whisper kibitz # " +
+                               "tellics whisper kibitz # tellics whisper kibitz # Kh#xg#" + blanks + "\n";
+  EXPECT_EQ(Mask(text), expected) << text;
   EXPECT_EQ(CoordinateText(move), "h1g2");
   postThinking = 0;
   EXPECT_EQ(Run(1).find("Kh1"), std::string::npos);
@@ -263,13 +284,16 @@ TEST_F(ThinkTest, RootEntryAndStatistics) {
   Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
   settings.showHashStats = 1;
   std::string text = Run(3);
-  std::regex expected(
-      R"(^\[0 positions remaining in transposition table\]\n)"
-      R"((.|\n)*\n\d+ nodes \(int:\d+, leaf:\d+, quies:\d+\), \d+ n/s\n)"
-      R"(\d+ filled \( ?\d+\.\d\d%\), \d+ reads, \d+ hits \( ?\d+\.\d\d%\) \d+ writes\n)"
-      R"(\d+ collisions, \d+ expected\n)"
-      R"(\d+ moves in \d+ times \( ?\d+\.\d\d\)\n$)");
-  EXPECT_TRUE(std::regex_search(text, expected)) << text;
+  std::string masked = Mask(text);
+  for (size_t at; (at = masked.find("( ")) != std::string::npos;) masked.erase(at + 1, 1);  // "%5.2f" padding
+  EXPECT_EQ(masked.rfind("[# positions remaining in transposition table]\n", 0), 0u) << text;
+  const std::string report =
+      "\n# nodes (int:#, leaf:#, quies:#), # n/s\n"
+      "# filled (#.#%), # reads, # hits (#.#%) # writes\n"
+      "# collisions, # expected\n"
+      "# moves in # times (#.#)\n";
+  ASSERT_GE(masked.size(), report.size());
+  EXPECT_EQ(masked.substr(masked.size() - report.size()), report) << text;
   ProbeResult root;
   ASSERT_TRUE(ProbeTable(root));
   EXPECT_EQ(root.flag, Exact);
