@@ -28,10 +28,13 @@ set +e
 status=$?
 set -e
 # The summary: corpus, coverage, speed, and any report.
-grep -E '^(INFO: seed corpus|#[0-9]+ *DONE)|stat::|ERROR|SUMMARY|runtime error|Test unit written' "$work/fuzz.log" || true
+grep -E '^(INFO: seed corpus|#[0-9]+ *DONE)|stat::|ERROR|SUMMARY|runtime error|Assertion|not zero|Test unit written' \
+  "$work/fuzz.log" || true
 
-if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1; then
-  echo "fuzzing found a problem; inputs kept in $work"
+findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
+if [ -n "$findings" ]; then
+  echo "fuzzing found a problem; the inputs are kept:"
+  echo "$findings"
   exit 1
 fi
 exit "$status"
