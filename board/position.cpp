@@ -107,20 +107,19 @@ struct SumRecord {
   uint16_t ply;
   SumOffsets offsets;
   int16_t seenPositional[2];
-  uint32_t tableStamp;
 };
 
 SumRecord sumRecord;
 
-// Fingerprint of the value tables the sums are made of; a change of piece
-// values or evaluation tables invalidates the recorded offsets.
-uint32_t ValueTableStamp() {
-  uint32_t h = 2166136261u;
-  for (int i = 0; i < 128; ++i) h = (h ^ pieceValue[i]) * 16777619u;
-  const int16_t* e = &evalTable[0][0][0];
-  const int n = int(sizeof evalTable / sizeof evalTable[0][0][0]);
-  for (int i = 0; i < n; ++i) h = (h ^ uint16_t(e[i])) * 16777619u;
-  return h;
+// Copies of the value tables the recorded offsets were measured with; a
+// change of piece values or evaluation tables invalidates the record.
+uint16_t recordedPieceValues[128];
+int16_t recordedEvalTable[6][2][TableSquares];
+static_assert(sizeof recordedEvalTable == sizeof evalTable, "a copy of the evaluation table");
+
+bool ValueTablesChanged() {
+  return memcmp(recordedPieceValues, pieceValue, sizeof recordedPieceValues) != 0 ||
+         memcmp(recordedEvalTable, evalTable, sizeof recordedEvalTable) != 0;
 }
 
 bool ValidPieceCode(PieceCode p) {
@@ -177,7 +176,10 @@ void RecordSumOffsets(const SumOffsets& offsets) {
   sumRecord.ply = ply;
   sumRecord.offsets = offsets;
   for (int c = 0; c < 2; ++c) sumRecord.seenPositional[c] = positional[c];
-  sumRecord.tableStamp = ValueTableStamp();
+  if (ValueTablesChanged()) {
+    memcpy(recordedPieceValues, pieceValue, sizeof recordedPieceValues);
+    memcpy(recordedEvalTable, evalTable, sizeof recordedEvalTable);
+  }
 }
 
 void ForgetSumOffsets() { sumRecord.valid = false; }
@@ -190,7 +192,7 @@ static bool SumsAreOk(bool positionalToo) {
   SumOffsets now;
   MeasureSumOffsets(now);
   const SumRecord& r = sumRecord;
-  if (!r.valid || r.ply != ply || r.tableStamp != ValueTableStamp()) {
+  if (!r.valid || r.ply != ply || ValueTablesChanged()) {
     RecordSumOffsets(now);
     return true;
   }
