@@ -147,8 +147,10 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     return;
   }
 
-  // root set-up
+  // root set-up; a root this close to the end of the per-ply stack (the
+  // command loop refuses such long games) only gets its first move.
   int maxDepth = depthCap < requestedDepth ? depthCap : requestedDepth;
+  if (ply >= MaxPlies - 8) maxDepth = 0;
   startPly = ply;
   if (ply > MaxStartPly) {
     PrintText("Warning: startPly too big!\n");
