@@ -205,8 +205,12 @@ void GenerateMoves(Move*& list, int& count) {
     out = PutKingMoves(kingSquare[c], c, buffer + n);
   }
   // After a bad score the king's moves come once more (an unordered
-  // comparison, a NaN, does not count as below zero).
-  if (bestScore < 0.0f) out = PutKingMoves(kingSquare[c], c, out);
+  // comparison, a NaN, does not count as below zero); with more than two
+  // checkers, which only edited positions have, they come twice.
+  if (bestScore < 0.0f) {
+    out = PutKingMoves(kingSquare[c], c, out);
+    if (checkCount > 2) out = PutKingMoves(kingSquare[c], c, out);
+  }
   const int n = int(out - buffer);
   assert(n <= MoveBufferSize);
   if (n > 0)

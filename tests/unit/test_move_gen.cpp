@@ -95,6 +95,12 @@ TEST(GenerateMoves, NegativeBestScoreRepeatsTheKingMoves) {
   EXPECT_EQ(Texts(Legal()), "a1a2 a1b1 a1b2 a1a2 a1b1 a1b2");
   bestScore = std::nanf("");
   EXPECT_EQ(Texts(Legal()), "a1a2 a1b1 a1b2");
+  // Four checkers: no moves, or the king's twice over after a bad score.
+  Load("4r2k/7b/5n2/3p4/4K3/8/8/8 w - -");
+  bestScore = 0.0f;
+  EXPECT_EQ(Texts(Legal()), "");
+  bestScore = -1.0f;
+  EXPECT_EQ(Texts(Legal()), "e4f4 e4d4 e4f3 e4f4 e4d4 e4f3");
   bestScore = 0.0f;
 }
 
