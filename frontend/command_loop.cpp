@@ -219,13 +219,19 @@ static bool EngineMove() {
   return true;
 }
 
+// After "a2a3" a set-up position has Black to move.  Only a game without
+// moves can change its side to move; later the game record decides.
+static void BlackStartsIfSetUpSo() {
+  if (blackStartsSetup && ply == 0) sideToMove = Black;
+}
+
 static void CommandGo() {
   if (!gameInitialised && !positionEdited) {
     InitialiseGame();
     gameInitialised = 1;
   }
   goReceived = 1;
-  if (blackStartsSetup) sideToMove = Black;
+  BlackStartsIfSetUpSo();
   engineColour = sideToMove;
   forceMode = 0;
   if (moveCount > 0) {
@@ -299,7 +305,7 @@ static void CommandAnalyze() {
   timeBudget = 10000000;
   analyzeMode = 1;
   searchDepth = 96;
-  if (blackStartsSetup) sideToMove = Black;
+  BlackStartsIfSetUpSo();
   ScaleTables();
   if (!GameHasRoom()) return;
   Think(96, lastBestMove, searchScore);

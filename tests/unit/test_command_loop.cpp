@@ -377,3 +377,16 @@ TEST_F(CommandLoopTest, ExitOnlyEndsAnalyzeMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Black start applies to a game without moves only.
+TEST_F(EngineMoveTest, BlackStartDoesNotFlipALaterTurn) {
+  Run("new\na2a3\nsd 1\ngo\nforce\ngo\n");
+  ASSERT_EQ(ply, 2);
+  EXPECT_EQ(ColourOf(board[plies[0].move.to]), Black);
+  EXPECT_EQ(ColourOf(board[plies[1].move.to]), White);
+  EXPECT_EQ(engineColour, White);
+}
+
+}  // namespace
