@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "frontend/game_end.h"
+#include "frontend/notation.h"
 #include "unit/search_fixture.h"
 
 namespace {
@@ -319,6 +320,29 @@ TEST_F(ThinkTest, SearchOfACrowdedPositionGivesUpSoonAfterItsTime) {
   EXPECT_LT(elapsed, 5000);
   EXPECT_NE(move.from, 0);
   EXPECT_NE(board[move.from], EmptySquare);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThinkTest, NewBestRootMoveLeadsTheNextIteration) {
+  // Ordering puts Qh4xe7 first; at depth 1 another move beats it.
+  const char* fen = "5k2/4n3/8/8/7Q/p7/8/1N4K1 w - - 0 1";
+  Setup(fen);
+  Run(1);
+  Move bestAtOne = move;
+  MoveText bestText;
+  SetCaptureSeparator();
+  WriteMoveText(bestAtOne, bestText);
+  Setup(fen);
+  std::vector<std::string> lines = ThinkingLines(Run(2));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("Qh4xe7"), std::string::npos) << lines[0];
+  EXPECT_NE(std::string(bestText), "Qh4xe7 ");
+  // The depth-2 line is the first root move's: the depth-1 winner, with its stored reply.
+  EXPECT_NE(lines[1].find(std::string(bestText)), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[1].find("Qh4xe7"), std::string::npos) << lines[1];
 }
 
 }  // namespace
