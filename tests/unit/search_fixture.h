@@ -34,7 +34,7 @@ class SearchFixture : public ::testing::Test {
   }
 
   // A fresh game in the position: the table empty, the search rooted here.
-  void Setup(const char* fen) {
+  void SetUpPosition(const char* fen) {
     OutputCapture quiet;
     ResetSettings();
     nrTtBits = 12;

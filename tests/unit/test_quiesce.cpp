@@ -10,7 +10,7 @@ class QuiesceTest : public SearchFixture {};
 Score StaticValue() { return Evaluate(-1, 0, 0, 0); }
 
 TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsAtOnceAndFreesTheStoredLine) {
-  Setup("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
+  SetUpPosition("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
   Score standPat = StaticValue();
   slot = Line(FindMove("e4d5"));
   slot->next = Line(FindMove("e1e2"));
@@ -24,7 +24,7 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsAtOnceAndFreesTheStoredLine) {
 }
 
 TEST_F(QuiesceTest, QuietPositionReturnsTheStaticValue) {
-  Setup("4k3/8/8/3p4/8/4P3/8/4K3 w - - 0 1");
+  SetUpPosition("4k3/8/8/3p4/8/4P3/8/4K3 w - - 0 1");
   EXPECT_EQ(Quiesce(-Infinity, Infinity, slot, -2, 0, 0, 0), StaticValue());
   EXPECT_EQ(slot, nullptr);
   EXPECT_EQ(searchStats.leafNodes, 1u);
@@ -32,7 +32,7 @@ TEST_F(QuiesceTest, QuietPositionReturnsTheStaticValue) {
 
 TEST_F(QuiesceTest, InCheckEveryEvasionIsSearched) {
   // Only quiet king moves get out of the rook's check.
-  Setup("4r1k1/8/8/8/8/8/8/4K3 w - - 0 1");
+  SetUpPosition("4r1k1/8/8/8/8/8/8/4K3 w - - 0 1");
   Score expected = -Infinity;
   for (const char* evasion : {"e1d1", "e1d2", "e1f1", "e1f2"}) {
     Play(evasion);
@@ -62,7 +62,7 @@ TEST_F(QuiesceTest, MateAndStalemateScores) {
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 2, 0},  // stalemate
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpPosition(c.fen);
     plies[c.distance] = plies[ply];  // the same position, reached c.distance plies below the root
     ply = uint16_t(c.distance);
     startPly = 0;
@@ -74,7 +74,7 @@ TEST_F(QuiesceTest, MateAndStalemateScores) {
 
 TEST_F(QuiesceTest, StoredQuietMoveIsSearchedFirstAndKept) {
   // Rd8 mates although it is no capture; b2xa3 is the only capture.
-  Setup("6k1/5ppp/8/8/8/n7/1P3PPP/3R2K1 w - - 0 1");
+  SetUpPosition("6k1/5ppp/8/8/8/n7/1P3PPP/3R2K1 w - - 0 1");
   PathMove* stored = Line(FindMove("d1d8"));
   slot = stored;
   EXPECT_EQ(Quiesce(-Infinity, Infinity, slot, -2, 0, 0, 0), 9999);
@@ -83,7 +83,7 @@ TEST_F(QuiesceTest, StoredQuietMoveIsSearchedFirstAndKept) {
 }
 
 TEST_F(QuiesceTest, StoredCaptureIsNotSearchedTwice) {
-  Setup("6k1/5ppp/8/8/8/n7/1P3PPP/3R2K1 w - - 0 1");
+  SetUpPosition("6k1/5ppp/8/8/8/n7/1P3PPP/3R2K1 w - - 0 1");
   Score plain = Quiesce(-Infinity, Infinity, slot, -2, 0, 0, 0);
   uint32_t plainNodes = searchStats.nodes;
   FreeVariation(slot);
@@ -94,7 +94,7 @@ TEST_F(QuiesceTest, StoredCaptureIsNotSearchedTwice) {
 }
 
 TEST_F(QuiesceTest, FailHighReturnsTheCapturesValueAndItsLine) {
-  Setup("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+  SetUpPosition("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
   Score full = Quiesce(-Infinity, Infinity, slot, -2, 0, 0, 0);
   FreeVariation(slot);
   slot = nullptr;
@@ -106,7 +106,7 @@ TEST_F(QuiesceTest, FailHighReturnsTheCapturesValueAndItsLine) {
 
 TEST_F(QuiesceTest, LineOfAnExchangeAndItsCounters) {
   // e4xd5 e6xd5: the best line has two captures.
-  Setup("4k3/8/4p3/3p4/4P3/8/8/4K3 w - - 0 1");
+  SetUpPosition("4k3/8/4p3/3p4/4P3/8/8/4K3 w - - 0 1");
   Quiesce(-Infinity, Infinity, slot, -2, 0, 0, 0);
   EXPECT_EQ(allocatedMoveLists, 0);
   EXPECT_EQ(int(allocatedPathMoves), Length(slot));
@@ -115,7 +115,7 @@ TEST_F(QuiesceTest, LineOfAnExchangeAndItsCounters) {
 }
 
 TEST_F(QuiesceTest, StandsPatAtTheEndOfThePlyStack) {
-  Setup("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+  SetUpPosition("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
   plies[MaxPlies - 2] = plies[ply];
   plies[MaxPlies - 2].lastIrreversible = MaxPlies - 2;
   ply = MaxPlies - 2;

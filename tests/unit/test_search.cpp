@@ -14,7 +14,7 @@ const char* const Quiet = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
 
 TEST_F(SearchTest, RepetitionScoresZeroAndSetsTheFlagWhenClaimsAreOn) {
   for (int claims : {0, 1}) {
-    Setup("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
+    SetUpPosition("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
     threeFoldRepOn = claims;
     Play("g1f3");
     Play("e8d8");
@@ -47,7 +47,7 @@ TEST_F(SearchTest, FiftyReversibleMovesScoreZero) {
   // At 98 neither the node nor its children (at 99) are draws.
   const Case cases[] = {{100, 1, true}, {100, 0, true}, {98, 1, false}};
   for (const Case& c : cases) {
-    Setup(Quiet);
+    SetUpPosition(Quiet);
     fiftyMoveRuleOn = c.claims;
     fiftyMovesSeen = 0;
     int at = 200;
@@ -81,7 +81,7 @@ TEST_F(SearchTest, MateAndStalemateAtFullWidth) {
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 4, 0},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpPosition(c.fen);
     plies[c.distance] = plies[0];
     ply = uint16_t(c.distance);
     startPly = 0;
@@ -92,7 +92,7 @@ TEST_F(SearchTest, MateAndStalemateAtFullWidth) {
 }
 
 TEST_F(SearchTest, FindsMateInOneAndLeavesTheMateInTheLine) {
-  Setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
   EXPECT_EQ(Search(1, -Infinity, Infinity, slot), 9999);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(CoordinateText(slot->move), "d1d8");
@@ -112,7 +112,7 @@ TEST_F(SearchTest, TableEntriesEndOrNarrowTheNode) {
       {UpperBound, -300, -100, 100, -300},
   };
   for (const Case& c : cases) {
-    Setup(Quiet);
+    SetUpPosition(Quiet);
     Move tableMove = FindMove("a1a7");
     Score storeAlpha = c.flag == UpperBound ? c.value : Score(c.value - 1);
     Score storeBeta = c.flag == LowerBound ? c.value : Score(c.value + 1);
@@ -133,7 +133,7 @@ TEST_F(SearchTest, TableEntriesEndOrNarrowTheNode) {
 }
 
 TEST_F(SearchTest, ShallowEntryOnlyOrdersAndBoundThatLeavesTheWindowOpenIsSearched) {
-  Setup(Quiet);
+  SetUpPosition(Quiet);
   Score reference = Search(2, -Infinity, Infinity, slot);
   FreeVariation(slot);
   slot = nullptr;
@@ -144,7 +144,7 @@ TEST_F(SearchTest, ShallowEntryOnlyOrdersAndBoundThatLeavesTheWindowOpenIsSearch
   };
   const Case cases[] = {{1, Exact, 1234}, {5, LowerBound, -500}, {5, UpperBound, 3000}};
   for (const Case& c : cases) {
-    Setup(Quiet);
+    SetUpPosition(Quiet);
     Score alpha = c.flag == UpperBound ? c.value : Score(c.value - 1);
     Score beta = c.flag == LowerBound ? c.value : Score(c.value + 1);
     StoreEntry(c.draft, c.value, alpha, beta, FindMove("a1a8"), 0);
@@ -172,7 +172,7 @@ TEST_F(SearchTest, ImplausibleTableMovesAreReportedAndIgnored) {
       {Move{a1, a2, 0, 0, Capture}, "capture onto an empty square"},
   };
   for (const Case& c : cases) {
-    Setup(Quiet);
+    SetUpPosition(Quiet);
     EXPECT_FALSE(TableMoveIsPlausible(c.move)) << c.what;
     StoreEntry(5, 999, -1000, 1000, c.move, 0);
     OutputCapture out;
@@ -184,7 +184,7 @@ TEST_F(SearchTest, ImplausibleTableMovesAreReportedAndIgnored) {
     FreeVariation(slot);
     slot = nullptr;
   }
-  Setup(Quiet);
+  SetUpPosition(Quiet);
   EXPECT_TRUE(TableMoveIsPlausible(FindMove("a1a8")));
 }
 
@@ -225,9 +225,9 @@ TEST_F(SearchTest, ValueEqualsPlainNegamax) {
       {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3", 1},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpPosition(c.fen);
     Score expected = Negamax(c.depth);
-    Setup(c.fen);  // an empty table again
+    SetUpPosition(c.fen);  // an empty table again
     EXPECT_EQ(Search(c.depth, -Infinity, Infinity, slot), expected) << c.fen << " depth " << c.depth;
     FreeVariation(slot);
     slot = nullptr;
@@ -239,7 +239,7 @@ TEST_F(SearchTest, LaterMoveThatBeatsTheFirstIsSearchedAgainAndBecomesBest) {
   // first; a later move beats it in the null-window search, is searched again
   // with the open window and ends as the best move with the exact value.
   const char* fen = "5k2/4n3/8/8/7Q/p7/8/1N4K1 w - - 0 1";
-  Setup(fen);
+  SetUpPosition(fen);
   Move* list = nullptr;
   int count = 0;
   GenerateMoves(list, count);
@@ -248,7 +248,7 @@ TEST_F(SearchTest, LaterMoveThatBeatsTheFirstIsSearchedAgainAndBecomesBest) {
   FreeMoveList(list);
   ASSERT_EQ(CoordinateText(first), "h4e7");
   Score expected = Negamax(1);
-  Setup(fen);
+  SetUpPosition(fen);
   EXPECT_EQ(Search(1, -Infinity, Infinity, slot), expected);
   ASSERT_NE(slot, nullptr);
   EXPECT_FALSE(SameMove(slot->move, first));
@@ -260,7 +260,7 @@ TEST_F(SearchTest, LaterMoveThatBeatsTheFirstIsSearchedAgainAndBecomesBest) {
 }
 
 TEST_F(SearchTest, StoredLineIsSearchedFirstAndCutsOffBeforeGeneration) {
-  Setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
   PathMove* stored = Line(FindMove("d1d8"));
   slot = stored;
   movesGenerated = 0;
@@ -270,7 +270,7 @@ TEST_F(SearchTest, StoredLineIsSearchedFirstAndCutsOffBeforeGeneration) {
 }
 
 TEST_F(SearchTest, QuiescenceLinesAreMarkedAndUnmarkedWhenFollowedAtFullWidth) {
-  Setup("4k3/8/4p3/3p4/4P3/8/8/4K3 w - - 0 1");
+  SetUpPosition("4k3/8/4p3/3p4/4P3/8/8/4K3 w - - 0 1");
   slot = Line(FindMove("e4d5"));
   Search(1, -Infinity, Infinity, slot);
   ASSERT_NE(slot, nullptr);
@@ -293,7 +293,7 @@ TEST_F(SearchTest, QuiescenceLinesAreMarkedAndUnmarkedWhenFollowedAtFullWidth) {
 }
 
 TEST_F(SearchTest, StopFlagUnwindsWithMinusInfinity) {
-  Setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  SetUpPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   stopSearch = 1;
   EXPECT_EQ(Search(3, -Infinity, Infinity, slot), -Infinity);
   EXPECT_EQ(allocatedMoveLists, 0);
@@ -307,7 +307,7 @@ TEST_F(SearchTest, QuietBestMoveGainsTwoToTheRemainingDepth) {
   };
   const Case cases[] = {{"a1d1", 3, 8}, {"a1d1", 1, 2}, {"a1d1", 16, 0}, {"a1a5", 3, 0}};
   for (const Case& c : cases) {
-    Setup("4k3/8/8/p7/8/8/8/R3K3 w - - 0 1");
+    SetUpPosition("4k3/8/8/p7/8/8/8/R3K3 w - - 0 1");
     Move m = FindMove(c.move);
     // The reply position ends at once on an exact entry.
     MakeMove(m);
@@ -322,7 +322,7 @@ TEST_F(SearchTest, QuietBestMoveGainsTwoToTheRemainingDepth) {
 }
 
 TEST_F(SearchTest, NodeNearTheEndOfThePlyStackIsAHorizonNode) {
-  Setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  SetUpPosition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   const int at = MaxPlies - 100;
   plies[at] = plies[0];
   plies[at].lastIrreversible = uint16_t(at);

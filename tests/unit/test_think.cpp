@@ -117,7 +117,7 @@ TEST_F(ThinkTest, PrintVariationSixPerLine) {
 }
 
 TEST_F(ThinkTest, ThinkingLineAndItsIcsCopy) {
-  Setup("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // Kxg2 is the only move
+  SetUpPosition("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // Kxg2 is the only move
   icsMode = 1;
   std::string text = Run(1);
   const std::string blanks(42, ' ');
@@ -130,7 +130,7 @@ TEST_F(ThinkTest, ThinkingLineAndItsIcsCopy) {
 }
 
 TEST_F(ThinkTest, MateInOneStopsTheSearch) {
-  Setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
   std::string text = Run(5);
   EXPECT_EQ(CoordinateText(move), "d1d8");
   EXPECT_EQ(score, 9999);
@@ -139,7 +139,7 @@ TEST_F(ThinkTest, MateInOneStopsTheSearch) {
 }
 
 TEST_F(ThinkTest, InAnalyzeModeTheSearchGoesOnAndEditedPositionsCarryTheMark) {
-  Setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
   analyzeMode = 1;
   positionEdited = 1;
   std::string text = Run(3);
@@ -156,7 +156,7 @@ TEST_F(ThinkTest, InAnalyzeModeTheSearchGoesOnAndEditedPositionsCarryTheMark) {
 
 TEST_F(ThinkTest, HopelessScoreStopsTheSearch) {
   // Every Black move allows Qg7 mate.
-  Setup("7k/p7/5KQ1/8/8/8/8/8 b - - 0 1");
+  SetUpPosition("7k/p7/5KQ1/8/8/8/8/8 b - - 0 1");
   std::string text = Run(6);
   EXPECT_EQ(score, -9998);
   EXPECT_NE(text.find("--> Best value loses, stop searching\n"), std::string::npos) << text;
@@ -166,7 +166,7 @@ TEST_F(ThinkTest, HopelessScoreStopsTheSearch) {
 }
 
 TEST_F(ThinkTest, MoveNowSearchesTheFirstMoveOnceAtDepthOne) {
-  Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  SetUpPosition("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
   Move first = FirstAfterOrdering();
   moveNow = 1;
   std::string text = Run(6);
@@ -179,7 +179,7 @@ TEST_F(ThinkTest, MoveNowSearchesTheFirstMoveOnceAtDepthOne) {
 }
 
 TEST_F(ThinkTest, DepthZeroAndNegativeDepth) {
-  Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  SetUpPosition("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
   startPly = 5;
   std::string text = Run(0);
   EXPECT_EQ(move.from, 0);
@@ -212,7 +212,7 @@ TEST_F(ThinkTest, NoLegalMoveAtTheRoot) {
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0.0f, 0, "1/2-1/2 {Stalemate}\n"},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpPosition(c.fen);
     bestScore = c.lastScore;
     resignOn = c.resign;
     moveNow = 0;
@@ -249,7 +249,7 @@ TEST_F(ThinkTest, DepthCap) {
       {inCheck, 5000, 0, 96, 8},  // in check: 8
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpPosition(c.fen);
     timeBudget = c.budget;
     depthCap = c.capBefore;
     sideHasOnlyPawns[sideToMove] = c.onlyPawns;
@@ -257,7 +257,7 @@ TEST_F(ThinkTest, DepthCap) {
     EXPECT_EQ(depthCap, c.capAfter) << c.fen << " " << c.budget;
   }
   // The cap limits the iterations.
-  Setup(pawns);
+  SetUpPosition(pawns);
   sideHasOnlyPawns[White] = 1;
   timeBudget = 2999;
   std::vector<std::string> lines = ThinkingLines(Run(14));
@@ -271,7 +271,7 @@ TEST_F(ThinkTest, DepthCap) {
 TEST_F(ThinkTest, DeepIterationsShowDepthZero) {
   // Kh2 is the only move and repeats the position of ply 1, so every
   // iteration ends at once.
-  Setup("6r1/8/8/8/8/5k2/8/7K w - - 0 1");
+  SetUpPosition("6r1/8/8/8/8/5k2/8/7K w - - 0 1");
   for (const char* m : {"h1h2", "g8g7", "h2h1", "g7g8"}) Play(m);
   std::vector<std::string> lines = ThinkingLines(Run(33));
   ASSERT_EQ(lines.size(), 33u);
@@ -282,7 +282,7 @@ TEST_F(ThinkTest, DeepIterationsShowDepthZero) {
 }
 
 TEST_F(ThinkTest, RootEntryAndStatistics) {
-  Setup("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  SetUpPosition("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
   settings.showHashStats = 1;
   std::string text = Run(3);
   std::string masked = Mask(text);
@@ -312,7 +312,7 @@ namespace {
 
 TEST_F(ThinkTest, SearchOfACrowdedPositionGivesUpSoonAfterItsTime) {
   // Thirty queens: a single root move's quiescence search would run for hours.
-  Setup("qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - - 0 1");
+  SetUpPosition("qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - - 0 1");
   timeBudget = 100;
   int64_t start = ClockMilliseconds();
   Run(3);
@@ -329,13 +329,13 @@ namespace {
 TEST_F(ThinkTest, NewBestRootMoveLeadsTheNextIteration) {
   // Ordering puts Qh4xe7 first; at depth 1 another move beats it.
   const char* fen = "5k2/4n3/8/8/7Q/p7/8/1N4K1 w - - 0 1";
-  Setup(fen);
+  SetUpPosition(fen);
   Run(1);
   Move bestAtOne = move;
   MoveText bestText;
   SetCaptureSeparator();
   WriteMoveText(bestAtOne, bestText);
-  Setup(fen);
+  SetUpPosition(fen);
   std::vector<std::string> lines = ThinkingLines(Run(2));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("Qh4xe7"), std::string::npos) << lines[0];
