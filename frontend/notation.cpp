@@ -7,6 +7,7 @@
 #include "board/move_gen.h"
 #include "board/move_list.h"
 #include "board/position.h"
+#include "config/hash_keys.h"
 #include "frontend/command_loop.h"
 #include "frontend/platform.h"
 
@@ -99,6 +100,36 @@ static bool CastlingWord(const char* word, Square& from, Square& to) {
 static void PlayParsedMove(const Move& move) {
   MakeMove(move);
   ++moveCount;
+}
+
+// Positions set up in edit mode have no castling rights, but the GUI knows
+// them: castling it sends is played when king and rook stand on their
+// squares and the generator finds the castling legal once the right is given.
+static bool PlayUnrecordedCastling(Square from, Square to) {
+  const bool kingSide = to > from;
+  const CastlingRights right = sideToMove == White ? (kingSide ? WhiteKingSide : WhiteQueenSide)
+                                                   : (kingSide ? BlackKingSide : BlackQueenSide);
+  PlyRecord& record = plies[ply];
+  if (record.castling & right) return false;  // the right exists, so the generator has judged it
+  const Square rookSquare = Square(kingSide ? from + 3 : from - 4);
+  if (board[rookSquare] != PieceCode(RookBit | sideToMove)) return false;
+  const HashKey rightKey = castlingHashTable[sideToMove][kingSide ? 0 : 1];
+  record.castling |= right;
+  XorKey(record.key, rightKey);
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  Move castle = NoMove;
+  for (int i = 0; i < count; ++i) {
+    if ((list[i].flags & (CastleKingSide | CastleQueenSide)) && list[i].from == from && list[i].to == to)
+      castle = list[i];
+  }
+  if (count > 0) FreeMoveList(list);
+  if (castle.from != 0) PlayParsedMove(castle);
+  // The position before the move keeps the rights it had.
+  record.castling &= CastlingRights(~right);
+  XorKey(record.key, rightKey);
+  return castle.from != 0;
 }
 
 void ParseMove(char* word) {
@@ -198,7 +229,7 @@ void ParseMove(char* word) {
     PlayParsedMove(move);
   } else {
     if (count > 0) FreeMoveList(list);
-    Print("Error (ambiguous move): %s\n", word);
+    if (!castling || !PlayUnrecordedCastling(castleFrom, castleTo)) Print("Error (ambiguous move): %s\n", word);
   }
   BuildPieceLetters();
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "frontend/command_loop.h"
@@ -244,6 +245,47 @@ TEST_F(NotationTest, NoLegalMoveIsAnError) {
   ASSERT_EQ(Arrange("WKh1 BKf2 BQg3", 0, White), "");  // White is stalemated
   EXPECT_EQ(Parse("h1g1"), "Error (ambiguous move): h1-g1\n");
   EXPECT_EQ(ply, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Edit mode records no castling rights; castling the GUI sends is still played.
+TEST_F(NotationTest, CastlingInASetUpPositionWithoutRights) {
+  const struct {
+    const char* pieces;
+    Colour side;
+    const char* word;
+    bool played;
+  } cases[] = {
+      {"WKe1 WRh1 WRa1 BKe8", White, "e1g1", true},
+      {"WKe1 WRh1 WRa1 BKe8", White, "e1c1", true},
+      {"WKe1 WRa1 BKe8 BRh8", Black, "e8g8", true},
+      {"WKe1 WRh1 WNb1 BKe8", White, "e1c1", false},  // no rook on a1
+      {"WKe1 WRa1 WNb1 BKe8", White, "e1c1", false},  // b1 is not empty
+      {"WKe1 WRh1 BKe8 BRf8", White, "e1g1", false},  // f1 is attacked
+      {"WKe1 WRh1 BKe8 BRe7", White, "e1g1", false},  // in check
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Arrange(c.pieces, 0, c.side), "") << c.pieces;
+    ResetFrontEndState();
+    forceMode = 1;
+    const HashKey before = plies[0].key;
+    const std::string output = Parse(c.word);
+    EXPECT_EQ(output.empty(), c.played) << c.pieces << " " << c.word << ": " << output;
+    EXPECT_EQ(plies[0].castling, 0) << c.pieces;
+    EXPECT_TRUE(plies[0].key == before) << c.pieces;
+    if (!c.played) {
+      EXPECT_EQ(ply, 0) << c.pieces;
+      continue;
+    }
+    ASSERT_EQ(ply, 1);
+    EXPECT_TRUE(plies[0].move.flags & (CastleKingSide | CastleQueenSide)) << c.pieces;
+    EXPECT_TRUE(PositionIsOk()) << c.pieces;
+    UnmakeMove();
+    EXPECT_TRUE(PositionIsOk()) << c.pieces;
+  }
 }
 
 }  // namespace
