@@ -219,9 +219,7 @@ static bool EngineMove() {
   return true;
 }
 
-// After "a2a3" a set-up position has Black to move.  Only a game without
-// moves can change its side to move; later the game record decides.
-static void BlackStartsIfSetUpSo() {
+void BlackStartsIfSetUpSo() {
   if (blackStartsSetup && ply == 0) sideToMove = Black;
 }
 
@@ -242,6 +240,8 @@ static void CommandGo() {
 }
 
 static void CommandNew() {
+  // A new game starts from the standard position with White on move.
+  blackStartsSetup = 0;
   gameInitialised = 1;
   InitialiseGame();
   engineColour = Black;
@@ -342,6 +342,7 @@ static void CommandMoveNow() {
 // Row 42: a word made only of move characters goes to the move reader.
 static void MoveOrUnknown() {
   if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
+    BlackStartsIfSetUpSo();
     ParseMove(wordBuffer);
   } else if (moveCount != 0) {
     Print("Error (unknown command): %s\n", wordBuffer);
@@ -383,6 +384,8 @@ static void Dispatch() {
   } else if (Is("black")) {
     engineColour = bookthinkerOn ? Black : White;
     if (moveCount < INT32_MAX) ++moveCount;
+    // Black on move: a GUI says so before it sets up such a position.
+    if (ply == 0) blackStartsSetup = 1;
   } else if (Is("a2a3") && moveCount == 0) {
     blackStartsSetup = 1;
   } else if (Is("force")) {

@@ -27,6 +27,9 @@ extern Move lastBestMove;
 extern char inputLine[256];
 extern char wordBuffer[256];
 
+// After "a2a3" or "black", "go", "analyze" and the first move read find a
+// game without moves with Black on move; a game with moves keeps its side.
+void BlackStartsIfSetUpSo();
 // Runs until end of input, a resignation or a draw claim; returns 1.
 int CommandLoop();
 // Back to the state of a fresh process (used by tests).

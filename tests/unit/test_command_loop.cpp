@@ -390,3 +390,22 @@ TEST_F(EngineMoveTest, BlackStartDoesNotFlipALaterTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// How xboard sets up a position with Black on move: "black" before "edit".
+TEST_F(EngineMoveTest, BlackOnMoveBeforeEditMode) {
+  const std::string output =
+      Run("new\nforce\nblack\nedit\n#\nBh6\nPe5\nBb3\nKa1\nRh1\nc\nKg8\nPd7\n.\nd7d5\nwhite\nsd 2\ngo\n");
+  EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+  ASSERT_EQ(ply, 2);
+  EXPECT_EQ(plies[0].move.from, Sq("d7"));
+  EXPECT_EQ(plies[0].move.to, Sq("d5"));
+  EXPECT_EQ(ColourOf(board[plies[1].move.to]), White);
+  // A new game starts with White on move again.
+  Run("new\nforce\ne2e4\n");
+  EXPECT_EQ(ply, 1);
+  EXPECT_EQ(sideToMove, Black);
+}
+
+}  // namespace
