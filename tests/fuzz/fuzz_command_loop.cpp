@@ -17,6 +17,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "board/move_list.h"
 #include "config/settings.h"
 #include "frontend/command_loop.h"
@@ -51,6 +54,23 @@ static std::string BuildCommands(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   return commands;
+}
+
+static char workDirectory[64];
+
+static void RemoveWorkDirectory() {
+  remove(SettingsFileName);
+  if (chdir("..") == 0) rmdir(workDirectory);
+}
+
+// Every fuzzing process (there are several with -fork or -jobs) writes its
+// settings file into a directory of its own below the starting directory.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  snprintf(workDirectory, sizeof workDirectory, "fuzz-work-%ld", long(getpid()));
+  mkdir(workDirectory, 0755);
+  if (chdir(workDirectory) != 0) abort();
+  atexit(RemoveWorkDirectory);
+  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
