@@ -319,6 +319,42 @@ TEST_F(Moves, UnmakeRestoresEveryField) {
   EXPECT_GT(made, 4000);
 }
 
+// Long random games: every position passes the check, the last irreversible
+// ply follows the pawn moves and captures, and unmaking the whole game gives
+// the start back.
+TEST_F(Moves, RandomGamesThereAndBack) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  int made = 0;
+  for (int game = 0; game < 40; ++game) {
+    Load(game % 2 == 0 ? StartFen : Kiwipete);
+    engineColour = Colour(game % 4 < 2 ? White : Black);
+    const Snapshot start = Snapshot::Take();
+    int lastIrreversible = 0;
+    while (ply < 300) {
+      const std::vector<Move> moves = Legal();
+      if (moves.empty()) break;
+      const Move m = moves[next(uint32_t(moves.size()))];
+      const bool irreversible = (board[m.from] & PawnBit) || m.captured != EmptySquare;
+      MakeMove(m);
+      ++made;
+      if (irreversible) lastIrreversible = ply;
+      ASSERT_TRUE(PositionIsOk(true)) << "game " << game << " ply " << ply;
+      ASSERT_EQ(plies[ply].key, KeyFromScratch()) << "game " << game << " ply " << ply;
+      ASSERT_EQ(plies[ply].lastIrreversible, lastIrreversible) << "game " << game << " ply " << ply;
+    }
+    while (ply > 0) {
+      UnmakeMove();
+      ASSERT_TRUE(PositionIsOk(true)) << "game " << game << " back at ply " << ply;
+    }
+    ASSERT_TRUE(Snapshot::Take() == start) << "game " << game;
+  }
+  EXPECT_GT(made, 5000);
+}
+
 TEST_F(Moves, TheRecordOfAPlyIsWrittenOnlyForANewMove) {
   Load(StartFen);
   const Move e4 = Find("e2e4");
