@@ -84,6 +84,7 @@ bool SlotMatches(const TranspositionEntry& entry, const HashKey& key) {
 
 // Writes the current position into the slot the keep method chooses.
 void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t nodeCount) {
+  if (transpositionTable == nullptr) return;
   const HashKey& key = plies[ply].key;
   int distance = ply - startPly;
   int stored = value;
