@@ -346,3 +346,19 @@ TEST_F(ThinkTest, NewBestRootMoveLeadsTheNextIteration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThinkTest, ImplausibleRootTableMoveIsReportedAndTheSearchGoesOn) {
+  SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  StoreEntry(5, 0, -1, 1, Move{MakeSquare(2, 5), MakeSquare(3, 3), 0, 0, QuietMove}, 0);  // b5 is empty
+  postThinking = 0;
+  std::string text = Run(2);
+  EXPECT_EQ(CoordinateText(move), "d1d8");
+  EXPECT_NE(text.find("Illegal move: "), std::string::npos) << text;
+  const std::string closing = "Error (illegal moves): 1\n";
+  ASSERT_GE(text.size(), closing.size());
+  EXPECT_EQ(text.substr(text.size() - closing.size()), closing) << text;
+}
+
+}  // namespace
