@@ -42,6 +42,12 @@ double searchStartSeconds = 0.0;
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline; }
 
+// Searches outside Think (tests, tools) run without the time valve.
+void DisarmValve() {
+  abortDeadline = INT64_MAX;
+  searchAborted = 0;
+}
+
 bool SideToMoveInCheck() { return IsAttacked(kingSquare[sideToMove], sideToMove ^ 1); }
 
 void PrintThinkingLine(int depth, Score value) {
@@ -144,6 +150,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     FreeVariation(rootVariations[0]);
     rootVariations[0] = nullptr;
     resultMove.from = 0;
+    DisarmValve();
     return;
   }
 
@@ -166,6 +173,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   GenerateMoves(list, count);
   if (count == 0) {
     NoLegalMove(resultMove);
+    DisarmValve();
     return;
   }
   SortMoves(list, count);
@@ -268,6 +276,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // end of search
+  DisarmValve();
   resultMove = list[0];
   FreeMoveList(list);
   for (PathMove*& line : rootVariations) {
