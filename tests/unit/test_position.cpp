@@ -6,6 +6,7 @@
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
 #include "support/test_support.h"
+#include "tools/fen.h"
 
 namespace {
 
@@ -125,6 +126,44 @@ TEST_F(Position, PlacePieceNeverOverrunsTheListOrTheFrame) {
   EXPECT_EQ(board[MakeSquare(8, 3)], EmptySquare);  // the seventeenth is refused
   EXPECT_EQ(pieceCount[Black], 0);
   EXPECT_TRUE(PositionIsOk(true));
+}
+
+// The FEN reader of the tests and the bench tool refuses what the generators
+// cannot work on, and keeps rights, target and side of what it accepts.
+TEST(SetupFen, RefusesUnusablePositions) {
+  struct Case {
+    const char* fen;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {"8/8/8/8/8/8/8/8 w - -", "each side needs exactly one king"},
+      {"4k3/8/8/8/8/8/8/3KK3 w - -", "each side needs exactly one king"},
+      {"4k3/8/8/8/8/8/8/4K3 x - -", "side to move must be w or b"},
+      {"4k3/8/8/8/8/8/8/4K3/8 w - -", "bad rank in the piece placement"},
+      {"4k3/8/8/8/8/8/8 w - -", "piece placement does not cover eight ranks"},
+      {"4k4/8/8/8/8/8/8/4K3 w - -", "rank longer than eight squares"},
+      {"4k3/8/8/8/8/8/8/4K2X w - -", "unknown piece letter"},
+      {"4k2P/8/8/8/8/8/8/4K3 w - -", "pawn on the first or last rank"},
+      {"4k3/8/8/8/8/8/8/4Q1K1 w - -", "the side not to move is in check"},
+      {"4k3/8/8/8/8/8/8/4K3 w K -", "castling right without its king and rook at home"},
+      {"4k2r/8/8/8/8/8/8/4K3 w k -", ""},
+      {"4k3/8/8/8/8/8/8/4K3 w KX -", "bad castling field"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - e6", "en-passant square without the pawn that passed it"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d9", "bad en-passant square"},
+      {"QQQQQQQQ/QQQQQQQQ/Q7/8/8/8/8/k3K3 w - -", "more than 16 pieces of a colour"},
+  };
+  for (const Case& c : refused) {
+    std::string error;
+    const bool accepted = SetupFen(c.fen, &error);
+    EXPECT_EQ(accepted, c.reason[0] == '\0') << c.fen;
+    EXPECT_EQ(error, c.reason) << c.fen;
+  }
+  ASSERT_TRUE(SetupFen("r3k3/8/8/8/3Pp3/8/8/4K2R b Kq d3"));
+  EXPECT_EQ(sideToMove, Black);
+  EXPECT_EQ(ply, 0);
+  EXPECT_EQ(plies[0].castling, WhiteKingSide | BlackQueenSide);
+  EXPECT_EQ(plies[0].epSquare, Sq("d3"));
+  EXPECT_TRUE(PositionIsOk(true));  // rights and target keys in, no movedHash
 }
 
 }  // namespace
