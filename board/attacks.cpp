@@ -19,33 +19,41 @@ inline bool IsPieceOf(PieceCode p, PieceCode kinds, int colour) { return (p & ki
 
 namespace {
 
-// Step from one square towards another on the same line, by their difference
-// (unique on the 16-column board since files differ by at most 7); 0 when
-// they share no line.  Also whether the difference is one king step.
-struct LineTable {
+// What a piece can do to a square by their difference (unique on the
+// 16-column board since files differ by at most 7): the kinds that reach it
+// from there when the squares between are empty, and the step along the line
+// between them (0 for a knight jump or no line).
+struct AttackTable {
+  uint8_t kinds[256];
   int8_t step[256];
-  bool kingStep[256];
 };
 
-constexpr LineTable BuildLineTable() {
-  LineTable t{};
+constexpr AttackTable BuildAttackTable() {
+  AttackTable t{};
   for (int df = -7; df <= 7; ++df) {
     for (int dr = -7; dr <= 7; ++dr) {
       if (df == 0 && dr == 0) continue;
       const int index = df + 16 * dr + 128;
       const int adf = df < 0 ? -df : df;
       const int adr = dr < 0 ? -dr : dr;
-      if (df == 0 || dr == 0 || adf == adr) t.step[index] = int8_t((df > 0) - (df < 0) + 16 * ((dr > 0) - (dr < 0)));
-      t.kingStep[index] = adf <= 1 && adr <= 1;
+      const bool near = adf <= 1 && adr <= 1;
+      if (df == 0 || dr == 0) {
+        t.kinds[index] = uint8_t(RookOrQueen | (near ? KingBit : 0));
+      } else if (adf == adr) {
+        t.kinds[index] = uint8_t(BishopOrQueen | (near ? KingBit : 0));
+      } else if ((adf == 1 && adr == 2) || (adf == 2 && adr == 1)) {
+        t.kinds[index] = KnightBit;
+        continue;
+      } else {
+        continue;
+      }
+      t.step[index] = int8_t((df > 0) - (df < 0) + 16 * ((dr > 0) - (dr < 0)));
     }
   }
   return t;
 }
 
-constexpr LineTable lines = BuildLineTable();
-
-// A diagonal step moves both file and rank.
-inline bool IsDiagonalStep(int step) { return step != 1 && step != -1 && step != 16 && step != -16; }
+constexpr AttackTable attackTable = BuildAttackTable();
 
 }  // namespace
 
@@ -55,28 +63,20 @@ bool IsAttacked(Square square, int attacker) {
   const Square* from = pawnCaptureTargets[1 - a][square];
   if (from[0] != NoSquare && board[from[0]] == pawn) return true;
   if (from[1] != NoSquare && board[from[1]] == pawn) return true;
-  const PieceCode knight = PieceCode(KnightBit | a);
-  for (int k = 0; k < 8; ++k) {
-    const Square t = knightTargets[square][k];
-    if (t == NoSquare) break;
-    if (board[t] == knight) return true;
-  }
-  // Kings and sliders from the attacker's piece list: a slider on a line with
-  // the square attacks it when every square between is empty.
+  // Every other attacker from the attacker's piece list: knights and kings by
+  // their distance, sliders when the squares between are empty.
   const PieceEntry* entry = pieceList[a];
   const PieceEntry* const end = entry + pieceCount[a];
   for (; entry != end; ++entry) {
-    const PieceCode p = entry->piece;
-    if (!(p & (BishopOrQueen | RookOrQueen | KingBit))) continue;
     const int diff = square - entry->square + 128;
     if (diff < 0 || diff > 255) continue;
-    if (p & KingBit) {
-      if (lines.kingStep[diff] && board[entry->square] == p) return true;
+    const PieceCode p = entry->piece;
+    if (!(p & attackTable.kinds[diff])) continue;
+    if (p & (KnightBit | KingBit)) {
+      if (board[entry->square] == p) return true;  // a king taken off the board attacks nothing
       continue;
     }
-    const int step = lines.step[diff];
-    if (step == 0) continue;
-    if (!(p & (IsDiagonalStep(step) ? BishopOrQueen : RookOrQueen))) continue;
+    const int step = attackTable.step[diff];
     int s = entry->square + step;
     while (s != square && board[s] == EmptySquare) s += step;
     if (s == square) return true;
