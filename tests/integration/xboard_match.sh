@@ -69,6 +69,9 @@ run_series() {
       -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
       </dev/null >"$dir/xboard.log" 2>&1 &
   local group=$!
+  # With 30 s clocks xboard logs something every few seconds; a debug log
+  # that stays the same for two minutes means xboard or an engine hangs.
+  local size=-1 still=0
   while kill -0 "$group" 2>/dev/null; do
     if grep -q 'final score' "$dir/xboard.log" 2>/dev/null; then
       sleep 3
@@ -77,6 +80,18 @@ run_series() {
     if [ $((SECONDS - start)) -gt "$limit" ]; then
       echo "timeout after $limit s" >"$dir/hung"
       break
+    fi
+    local now
+    now=$(stat -c %s "$dir/debug.log" 2>/dev/null || echo 0)
+    if [ "$now" = "$size" ]; then
+      still=$((still + 1))
+      if [ "$still" -ge 120 ]; then
+        echo "no progress for 120 s (debug log unchanged at $(tail -1 "$dir/debug.log" 2>/dev/null | cut -c1-100))" >"$dir/hung"
+        break
+      fi
+    else
+      size=$now
+      still=0
     fi
     sleep 1
   done
