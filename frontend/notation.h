@@ -13,5 +13,6 @@ void BuildPieceLetters();
 void SetCaptureSeparator();
 // Text of a move not yet made, on the current board; text gets 7 characters and a zero.
 void WriteMoveText(const Move& move, char* text);
-// Plays the opponent's word or prints an error; rewrites word in place.
+// Plays the opponent's word or prints an error; rewrites word in place (a
+// buffer of 256 characters, such as wordBuffer).
 void ParseMove(char* word);
