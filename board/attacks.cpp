@@ -58,6 +58,7 @@ constexpr AttackTable attackTable = BuildAttackTable();
 }  // namespace
 
 bool IsAttacked(Square square, int attacker) {
+  if (square >= BoardSize || board[square] == OffBoard) return false;  // the missing king of an edited position
   const int a = attacker == 1 ? 1 : 0;
   const PieceCode pawn = PieceCode(PawnBit | a);
   const Square* from = pawnCaptureTargets[1 - a][square];

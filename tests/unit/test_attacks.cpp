@@ -47,6 +47,10 @@ TEST(IsAttacked, SeesEveryKindAndStopsAtTheFirstPiece) {
     Load(c.fen);
     EXPECT_EQ(IsAttacked(Sq(c.square), c.attacker), c.attacked) << c.fen << " " << c.square;
   }
+  // Square 0 stands for a missing king: never attacked, not even by a knight
+  // on a1, whose jump would land there.
+  Load("4k3/8/8/8/8/8/8/n3K3 w - -");
+  EXPECT_FALSE(IsAttacked(NoSquare, Black));
 }
 
 struct Expected {
