@@ -381,6 +381,11 @@ static void Dispatch() {
     EditPosition();
   } else if (Is("white")) {
     engineColour = bookthinkerOn ? White : Black;
+    // White on move: the last of "white" and "black" before the first move counts.
+    if (ply == 0) {
+      blackStartsSetup = 0;
+      sideToMove = White;
+    }
   } else if (Is("black")) {
     engineColour = bookthinkerOn ? Black : White;
     if (moveCount < INT32_MAX) ++moveCount;

@@ -409,3 +409,15 @@ TEST_F(EngineMoveTest, BlackOnMoveBeforeEditMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// xboard starts a game with the engine as White with "black" and then "white".
+TEST_F(EngineMoveTest, WhiteAfterBlackPutsWhiteOnMove) {
+  Run("new\nforce\nblack\nwhite\nsd 1\ngo\n");
+  ASSERT_EQ(ply, 1);
+  EXPECT_EQ(ColourOf(board[plies[0].move.to]), White);
+  EXPECT_EQ(engineColour, White);
+}
+
+}  // namespace
