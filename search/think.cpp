@@ -21,6 +21,7 @@
 #include "search/variation.h"
 
 uint16_t startPly = 0;
+int64_t valveMarginMs = 1000;
 int depthCap = 96;
 int printedDepth = 0;
 int shortestMateFound = 0;
@@ -30,8 +31,6 @@ namespace {
 constexpr int MaxStartPly = 455;
 constexpr int DeepestDepth = 96;
 constexpr int PrintableDepth = 31;
-// The searches give up once the clock passes twice the budget plus this.
-constexpr int64_t AbortMarginMs = 1000;
 
 // One line per root move; the first node is the root move itself.  Sized for
 // the generator's buffer so that composed positions cannot overrun it.
@@ -123,7 +122,7 @@ void PrintVariation(const PathMove* chain) {
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   // start
   deadline = ClockMilliseconds() + timeBudget;
-  abortDeadline = deadline + (timeBudget > 0 ? timeBudget : 0) + AbortMarginMs;
+  abortDeadline = deadline + (timeBudget > 0 ? timeBudget : 0) + valveMarginMs;
   searchAborted = 0;
   movesGenerated = 0;
   generatorCalls = 0;
@@ -234,18 +233,21 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
           PrintThinkingLine(d, r);
         } else {
           PrintThinkingLine(d, r);
-          if (r >= hi)
-            resultScore = Score(-Search(d - 1, -Infinity, Score(-r), slot));
-          else
-            resultScore = Score(-Search(d - 1, Score(-r), Infinity, slot));
+          Score again = r >= hi ? Score(-Search(d - 1, -Infinity, Score(-r), slot))
+                                : Score(-Search(d - 1, Score(-r), Infinity, slot));
+          // A re-search cut short by the time valve has no value.
+          if (!stopSearch) resultScore = again;
         }
       } else {
         Score s = resultScore;
         PathMove*& slot = rootVariations[i]->next;
         Score v = Score(-Search(d - 1, Score(-s - 1), Score(-s), slot));
         if (v > s && !stopSearch) {
-          resultScore = Score(-Search(d - 1, -Infinity, Score(-v), slot));
-          newBest = true;
+          Score again = Score(-Search(d - 1, -Infinity, Score(-v), slot));
+          if (!stopSearch) {
+            resultScore = again;
+            newBest = true;
+          }
         }
       }
       UnmakeMove();

@@ -45,6 +45,7 @@ class ThinkTest : public SearchFixture {
     positionEdited = 0;
     resignOn = 0;
     settings.showHashStats = 0;
+    valveMarginMs = 1000;
     SearchFixture::TearDown();
   }
 
@@ -359,6 +360,27 @@ TEST_F(ThinkTest, ImplausibleRootTableMoveIsReportedAndTheSearchGoesOn) {
   const std::string closing = "Error (illegal moves): 1\n";
   ASSERT_GE(text.size(), closing.size());
   EXPECT_EQ(text.substr(text.size() - closing.size()), closing) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThinkTest, ReSearchCutShortByTheTimeValveLeavesTheScore) {
+  // The valve armed at the start: it fires at the poll that clockPolls reaches
+  // a multiple of 4096, at many places of the search as k varies, also in
+  // the re-searches of new best root moves.
+  const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3";
+  postThinking = 0;
+  timeBudget = 100000;
+  valveMarginMs = -2 * int64_t(timeBudget);
+  for (uint32_t k = 1; k < 4000; k += 11) {
+    SetUpPosition(fen);
+    clockPolls = 4096 - k;
+    Run(4);
+    EXPECT_LT(score, Infinity) << "valve at poll " << k;
+    EXPECT_GT(score, -Infinity) << "valve at poll " << k;
+  }
 }
 
 }  // namespace
