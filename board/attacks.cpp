@@ -113,6 +113,22 @@ inline void ScanKingRay(const Square (*rays)[4][Length], Square k, int i, int16_
 
 }  // namespace
 
+// Bit of the king's ray along a step: diagonal index i is bit i, orthogonal
+// index i bit 4 + i (the order of diagonalOffsets and orthogonalOffsets).
+constexpr unsigned RayBit(int step) {
+  switch (step) {
+    case 17: return 1u << 0;
+    case 15: return 1u << 1;
+    case -15: return 1u << 2;
+    case -17: return 1u << 3;
+    case 16: return 1u << 4;
+    case -16: return 1u << 5;
+    case 1: return 1u << 6;
+    case -1: return 1u << 7;
+    default: return 0;
+  }
+}
+
 void AnalyseChecksAndPins() {
   const int c = sideToMove;
   const Square k = kingSquare[c];
@@ -120,9 +136,19 @@ void AnalyseChecksAndPins() {
   checkers[0].direction = 0;
   checkers[1].direction = 0;
   checkCount = 0;
-  for (int i = 0; i < 4; ++i) {
-    ScanKingRay(diagonalRays, k, i, diagonalOffsets[i], BishopOrQueen, c);
-    ScanKingRay(orthogonalRays, k, i, orthogonalOffsets[i], RookOrQueen, c);
+  // Only a line with an enemy slider of its kind on it can hold a pin or a
+  // check, so the other rays of the king are not walked.
+  unsigned lines = 0;
+  const PieceEntry* entry = pieceList[1 - c];
+  const PieceEntry* const end = entry + pieceCount[1 - c];
+  for (; entry != end; ++entry) {
+    const int diff = entry->square - k + 128;
+    if (diff < 0 || diff > 255) continue;
+    if (entry->piece & attackTable.kinds[diff] & (BishopOrQueen | RookOrQueen)) lines |= RayBit(attackTable.step[diff]);
+  }
+  for (int i = 0; i < 4 && lines != 0; ++i) {
+    if (lines & (1u << i)) ScanKingRay(diagonalRays, k, i, diagonalOffsets[i], BishopOrQueen, c);
+    if (lines & (1u << (4 + i))) ScanKingRay(orthogonalRays, k, i, orthogonalOffsets[i], RookOrQueen, c);
   }
   const PieceCode knight = PieceCode(KnightBit | (1 - c));
   for (int n = 0; n < 8; ++n) {
