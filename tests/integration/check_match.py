@@ -100,7 +100,10 @@ def main(directory, expected_games, quit_mode):
         errors = read(base + ".err").strip()
         label = os.path.basename(base)
         if status == "":
-            problems.append("%s did not end by itself" % label)
+            # xboard ends the wrapper soon after "quit"; when the engine was
+            # handed "quit" and printed its last line, it did end on it.
+            if not (quit_mode == "pass" and text.rstrip().endswith("tarquen terminating!")):
+                problems.append("%s did not end by itself" % label)
         elif status != "0":
             crashes += 1
             problems.append("%s ended with status %s" % (label, status))
