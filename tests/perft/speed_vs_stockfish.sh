@@ -1,18 +1,38 @@
 #!/bin/sh
 # Perft time of tarquen-bench against Stockfish's perft on the same positions,
-# one after the other in the same run.  usage: speed_vs_stockfish.sh TARQUEN_BENCH [STOCKFISH]
+# one after the other in the same run, as wall-clock and as CPU time (user plus
+# system; less disturbed by a busy machine).  Stockfish's own start-up (it
+# loads its network) is measured once and taken off both of its figures.
+# usage: speed_vs_stockfish.sh TARQUEN_BENCH [STOCKFISH]
 bench=${1:?usage: speed_vs_stockfish.sh TARQUEN_BENCH [STOCKFISH]}
 stockfish=${2:-/usr/games/stockfish}
-now_ms() { date +%s%3N; }
-# Stockfish's own start-up (it loads its network) is measured once and taken off.
-start=$(now_ms); echo quit | "$stockfish" >/dev/null; startup_ms=$(( $(now_ms) - start ))
+times=$(mktemp)
+trap 'rm -f "$times"' EXIT
+
+# Runs a command; sets wall_ms and cpu_ms.
+measure() {
+  /usr/bin/time -f '%e %U %S' -o "$times" "$@" >/dev/null
+  set -- $(cat "$times")
+  wall_ms=$(echo "$1 * 1000 / 1" | bc)
+  cpu_ms=$(echo "($2 + $3) * 1000 / 1" | bc)
+}
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+measure sh -c 'echo quit | "$1"' sh "$stockfish"
+startup_wall=$wall_ms
+startup_cpu=$cpu_ms
+
 run() {
-  depth=$1; fen=$2
-  if [ "$fen" = startpos ]; then position="position startpos"; ours=""; else position="position fen $fen"; ours=$fen; fi
-  start=$(now_ms); printf '%s\ngo perft %s\nquit\n' "$position" "$depth" | "$stockfish" >/dev/null; theirs_ms=$(( $(now_ms) - start ))
-  start=$(now_ms); "$bench" perft "$depth" $ours >/dev/null; ours_ms=$(( $(now_ms) - start ))
-  net_ms=$(( theirs_ms - startup_ms ))
-  echo "$fen depth $depth: tarquen ${ours_ms} ms, stockfish ${theirs_ms} ms (${net_ms} ms without its ${startup_ms} ms start-up), ratio $(echo "scale=2; $ours_ms / $net_ms" | bc)"
+  depth=$1
+  fen=$2
+  if [ "$fen" = startpos ]; then position="position startpos"; else position="position fen $fen"; fi
+  measure sh -c 'printf "%s\ngo perft %s\nquit\n" "$1" "$2" | "$3"' sh "$position" "$depth" "$stockfish"
+  sf_wall=$((wall_ms - startup_wall))
+  sf_cpu=$((cpu_ms - startup_cpu))
+  if [ "$fen" = startpos ]; then measure "$bench" perft "$depth"; else measure "$bench" perft "$depth" $fen; fi
+  echo "$fen depth $depth: tarquen ${wall_ms} ms wall ${cpu_ms} ms cpu;" \
+    "stockfish ${sf_wall} ms wall ${sf_cpu} ms cpu;" \
+    "ratio $(ratio "$wall_ms" "$sf_wall") wall $(ratio "$cpu_ms" "$sf_cpu") cpu"
 }
 run 6 startpos
 run 5 "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
