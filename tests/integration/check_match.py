@@ -51,8 +51,29 @@ def main(directory, expected_games, quit_mode):
     debug = read(os.path.join(directory, "debug.log"))
     xboard_messages = read(os.path.join(directory, "xboard.log"))
 
-    if len(games) < expected_games:
-        problems.append("%d games played, %d expected" % (len(games), expected_games))
+    # Every game end as xboard logs it (also games without a move, which
+    # xboard does not save in the PGN file); a reset separates two games.
+    endings = []
+    last = None
+    for code, reason in re.findall(r"^GameEnds\((\d+), (.*), \d+\)$", debug, re.M):
+        if reason == "(null)":
+            last = None
+        elif (code, reason) != last:
+            endings.append(reason)
+            last = (code, reason)
+    score = re.search(r"final score (\d+)-(\d+)-(\d+)", xboard_messages)
+    played = sum(int(n) for n in score.groups()) if score else len(endings)
+    if played < expected_games:
+        problems.append("%d games played, %d expected" % (played, expected_games))
+    unsaved = endings[:]
+    for _, movetext in games:
+        if termination(movetext) in unsaved:
+            unsaved.remove(termination(movetext))
+    for reason in unsaved:
+        # A game that ended before its first move: only what xboard logged.
+        print("  game without moves: {%s}" % reason)
+        if re.search(r"illegal|invalid move|on time|false|crash|exit|unexpected", reason, re.I):
+            problems.append("game without moves ended abnormally {%s}" % reason)
     tally = {"win": 0, "draw": 0, "loss": 0}
     forfeits = illegal = claims = 0
     for number, (tags, movetext) in enumerate(games, 1):
@@ -120,9 +141,9 @@ def main(directory, expected_games, quit_mode):
         problems.append("%d engine processes, expected at least %d" % (len(processes), expected_games + 1))
 
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
-    print("series %s: %d games in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
+    print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
           "false claims %d, crashes %d, engine processes %d"
-          % (name, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
+          % (name, played, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
              claims, crashes, len(processes)))
     for problem in problems:
         print("  FAIL: " + problem)

@@ -23,12 +23,12 @@ done
 xboard=$(command -v xboard)
 fairymax=$(command -v fairymax)
 
-all_series=(blitz increment session positions settings)
+all_series=(blitz increment session positions settings claims)
 [ $# -gt 0 ] && all_series=("$@")
 
 # name: games, time control options, quit mode, settings file, position file
 series_games() {
-  case $1 in positions) echo 6 ;; *) echo 2 ;; esac
+  case $1 in positions) echo 6 ;; claims) echo 4 ;; *) echo 2 ;; esac
 }
 series_options() {
   case $1 in
@@ -37,6 +37,8 @@ series_options() {
     session) echo "-mps 10 -tc 0:20 -inc 0 -adjudicateDrawMoves 100" ;;
     positions) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 100 -loadPositionFile $here/positions.fen -loadPositionIndex -2" ;;
     settings) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 150" ;;
+    # xboard would call these draws itself; here the engine must claim them.
+    claims) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 150 -materialDraws false -loadPositionFile $here/claims.fen -loadPositionIndex -2" ;;
   esac
 }
 series_quit_mode() {
@@ -48,7 +50,7 @@ run_series() {
   games=$(series_games "$name")
   rm -rf "$dir"
   mkdir -p "$dir/home" "$dir/tarquen" "$dir/fairymax"
-  [ "$name" = settings ] && cp "$here/match_settings.ini" "$dir/tarquen/tarquen.ini"
+  case $name in settings | claims) cp "$here/match_settings.ini" "$dir/tarquen/tarquen.ini" ;; esac
   # Fairy-Max 5.0b may crash on "computer": it never sees that line.
   printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
   chmod +x "$dir/fairymax.sh"
