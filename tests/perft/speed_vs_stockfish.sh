@@ -9,9 +9,13 @@ stockfish=${2:-/usr/games/stockfish}
 times=$(mktemp)
 trap 'rm -f "$times"' EXIT
 
+# Both programs run on the same processor when taskset is there.
+pin=""
+if command -v taskset >/dev/null; then pin="taskset -c $(($(nproc) - 1))"; fi
+
 # Runs a command; sets wall_ms and cpu_ms.
 measure() {
-  /usr/bin/time -f '%e %U %S' -o "$times" "$@" >/dev/null
+  /usr/bin/time -f '%e %U %S' -o "$times" $pin "$@" >/dev/null
   set -- $(cat "$times")
   wall_ms=$(echo "$1 * 1000 / 1" | bc)
   cpu_ms=$(echo "($2 + $3) * 1000 / 1" | bc)
