@@ -280,6 +280,9 @@ TEST_F(ThinkTest, DeepIterationsShowDepthZero) {
   EXPECT_EQ(lines[31].substr(0, 3), " 0 ");
   EXPECT_EQ(lines[32].substr(0, 3), " 0 ");
   EXPECT_EQ(printedDepth, 0);
+  // The quiet best root move gained 2^d after each iteration, in 16 bits:
+  // 2 + 4 + ... + 2^15, and nothing from iteration 16 on.
+  EXPECT_EQ(historyTable[White][MakeSquare(8, 1)][MakeSquare(8, 2)], 65534);
 }
 
 TEST_F(ThinkTest, RootEntryAndStatistics) {
