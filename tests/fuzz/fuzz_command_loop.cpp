@@ -63,9 +63,31 @@ static void RemoveWorkDirectory() {
   if (chdir("..") == 0) rmdir(workDirectory);
 }
 
+// Corpus directories and files named on the command line, and the paths of
+// the options below, made absolute before the process changes directory.
+static void MakePathsAbsolute(int argc, char** argv) {
+  static const char* const pathOptions[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) abort();
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    size_t prefixLength = 0;
+    if (arg[0] == '-') {
+      for (const char* option : pathOptions)
+        if (strncmp(arg, option, strlen(option)) == 0) prefixLength = strlen(option);
+      if (prefixLength == 0) continue;
+    }
+    const char* path = arg + prefixLength;
+    if (path[0] == '/' || path[0] == '\0') continue;
+    std::string absolute = std::string(arg, prefixLength) + here + "/" + path;
+    argv[i] = strdup(absolute.c_str());  // lives as long as the process
+  }
+}
+
 // Every fuzzing process (there are several with -fork or -jobs) writes its
 // settings file into a directory of its own below the starting directory.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  MakePathsAbsolute(*argc, *argv);
   snprintf(workDirectory, sizeof workDirectory, "fuzz-work-%ld", long(getpid()));
   mkdir(workDirectory, 0755);
   if (chdir(workDirectory) != 0) abort();
