@@ -110,6 +110,18 @@ def main(directory, expected_games, quit_mode):
         if "<second" not in line:
             problems.append("xboard: %s" % line.strip()[:200])
 
+    # Every engine start: from "xboard" to "feature done=1" within 2 s.
+    started = None
+    slowest = 0
+    for time_ms, direction, text in re.findall(r"^(\d+) ([<>])first : (.*)$", debug, re.M):
+        if direction == ">" and text.strip() == "xboard":
+            started = int(time_ms)
+        elif direction == "<" and text.strip() == "feature done=1" and started is not None:
+            slowest = max(slowest, int(time_ms) - started)
+            started = None
+    if slowest > 2000:
+        problems.append("an engine took %d ms to finish its feature reply" % slowest)
+
     # Every engine process: exit status 0, and the counters at 0 (or the
     # terminating line when "quit" was passed on).
     processes = sorted(glob.glob(os.path.join(directory, "engine-*.out")))
@@ -142,9 +154,9 @@ def main(directory, expected_games, quit_mode):
 
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
     print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
-          "false claims %d, crashes %d, engine processes %d"
+          "false claims %d, crashes %d, engine processes %d (slowest start %d ms)"
           % (name, played, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
-             claims, crashes, len(processes)))
+             claims, crashes, len(processes), slowest))
     for problem in problems:
         print("  FAIL: " + problem)
     return 1 if problems else 0
