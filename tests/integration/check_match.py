@@ -152,6 +152,9 @@ def main(directory, expected_games, quit_mode):
     if len(processes) < expected_games + 1:
         problems.append("%d engine processes, expected at least %d" % (len(processes), expected_games + 1))
 
+    if re.search(r"^\d+ <second: Segmentation fault", debug, re.M):
+        problems.append("Fairy-Max crashed (the opponent, not tarquen), twice in a row")
+
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
     print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
           "false claims %d, crashes %d, engine processes %d (slowest start %d ms)"

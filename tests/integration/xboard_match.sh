@@ -66,7 +66,7 @@ run_series() {
     setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
       -fcp "$here/engine_wrapper.sh" -fd "$dir/tarquen" \
       -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \
-      -matchGames "$games" $(series_options "$name") -matchPause 300 \
+      -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseSecond false \
       -autoCallFlag true -testClaims true -saveSettingsOnExit false -xponder \
       -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
       </dev/null >"$dir/xboard.log" 2>&1 &
@@ -104,10 +104,23 @@ run_series() {
   echo "$((SECONDS - start))" >"$dir/seconds"
 }
 
+# Fairy-Max 5.0b now and then dies of a segmentation fault, and xboard then
+# waits for it for ever.  A series in which the opponent crashed says
+# nothing about tarquen: it is played once more (the first attempt is kept).
+run_series_with_retry() {
+  run_series "$1"
+  if grep -q '^[0-9]* <second: Segmentation fault' "$output/$1/debug.log" 2>/dev/null; then
+    echo "series $1: Fairy-Max crashed; playing the series again"
+    rm -rf "$output/$1.fairymax-crashed"
+    mv "$output/$1" "$output/$1.fairymax-crashed"
+    run_series "$1"
+  fi
+}
+
 mkdir -p "$output"
 pids=()
 for name in "${all_series[@]}"; do
-  run_series "$name" &
+  run_series_with_retry "$name" &
   pids+=($!)
   sleep 3  # xvfb-run -a picks a free display; do not race for it
 done
