@@ -22,6 +22,7 @@ int fiftyMovesSeen = 0;
 int64_t abortDeadline = INT64_MAX;
 uint8_t searchAborted = 0;
 uint32_t clockPolls = 0;
+uint8_t stopOnInput = 0;
 
 namespace {
 

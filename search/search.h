@@ -17,9 +17,12 @@ extern int fiftyMovesSeen;
 extern int64_t abortDeadline;
 extern uint8_t searchAborted;
 extern uint32_t clockPolls;
+// Set while analysing: a command waiting on standard input ends the search,
+// so that "exit", moves and "quit" are answered at once.
+extern uint8_t stopOnInput;
 
 inline void PollClock() {
-  if ((++clockPolls & 4095) == 0 && ClockMilliseconds() >= abortDeadline) {
+  if ((++clockPolls & 4095) == 0 && (ClockMilliseconds() >= abortDeadline || (stopOnInput && InputPending()))) {
     searchAborted = 1;
     stopSearch = 1;
   }

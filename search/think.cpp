@@ -39,12 +39,13 @@ PathMove* rootVariations[MoveBufferSize];
 int64_t deadline = 0;
 double searchStartSeconds = 0.0;
 
-bool DeadlineReached() { return ClockMilliseconds() >= deadline; }
+bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && InputPending()); }
 
 // Searches outside Think (tests, tools) run without the time valve.
 void DisarmValve() {
   abortDeadline = INT64_MAX;
   searchAborted = 0;
+  stopOnInput = 0;
 }
 
 bool SideToMoveInCheck() { return IsAttacked(kingSquare[sideToMove], sideToMove ^ 1); }
@@ -124,6 +125,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   deadline = ClockMilliseconds() + timeBudget;
   abortDeadline = deadline + (timeBudget > 0 ? timeBudget : 0) + valveMarginMs;
   searchAborted = 0;
+  stopOnInput = analyzeMode ? 1 : 0;
   movesGenerated = 0;
   generatorCalls = 0;
   shortestMateFound = 0;

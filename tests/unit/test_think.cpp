@@ -1,4 +1,5 @@
 // Search driver: thinking lines, stops, short paths, depth cap, statistics.
+#include <cstdio>
 #include <sstream>
 
 #include "frontend/game_end.h"
@@ -143,7 +144,14 @@ TEST_F(ThinkTest, InAnalyzeModeTheSearchGoesOnAndEditedPositionsCarryTheMark) {
   SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
   analyzeMode = 1;
   positionEdited = 1;
+  // Analysis ends early when a command waits on standard input; read the
+  // commands from an empty stream instead so that none is waiting.
+  FILE* noCommands = tmpfile();
+  ASSERT_NE(noCommands, nullptr);
+  commandInput = noCommands;
   std::string text = Run(3);
+  commandInput = stdin;
+  fclose(noCommands);
   std::vector<std::string> lines = ThinkingLines(text);
   ASSERT_EQ(lines.size(), 3u) << text;
   EXPECT_EQ(lines[0].find("--> Shortest mate found!"), std::string::npos);
