@@ -219,6 +219,13 @@ static bool EngineMove() {
   return true;
 }
 
+// The standard position of a new game, nothing played yet (a set-up
+// position never has castling rights).
+static bool IsNewGameStart() {
+  return ply == 0 && sideToMove == White && plies[0].castling == AllCastlingRights &&
+         board[MakeSquare(1, 2)] == WhitePawn && board[MakeSquare(1, 3)] == EmptySquare;
+}
+
 void BlackStartsIfSetUpSo() {
   if (blackStartsSetup && ply == 0) sideToMove = Black;
 }
@@ -392,7 +399,12 @@ static void Dispatch() {
     // Black on move: a GUI says so before it sets up such a position.
     if (ply == 0) blackStartsSetup = 1;
   } else if (Is("a2a3") && moveCount == 0) {
+    // The word that puts Black on move in a set-up position ("new", "force",
+    // "a2a3", "edit" from a GUI, or "a2a3" after edit mode).  In a game that
+    // starts from the standard position it is also White's first move, and a
+    // GUI that sends it as a move keeps it on its board, so it is played.
     blackStartsSetup = 1;
+    if (IsNewGameStart()) ParseMove(wordBuffer);
   } else if (Is("force")) {
     engineColour = Black;
     forceMode = 1;

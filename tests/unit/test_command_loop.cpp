@@ -224,12 +224,24 @@ TEST_F(CommandLoopTest, NothingMovesBeforeAGame) {
 }
 
 TEST_F(CommandLoopTest, A2a3FirstMeansBlackToMove) {
+  // On a set-up position (no castling rights) the word only puts Black on move.
   ArrangeStartPosition();
+  plies[0].castling = 0;
   gameInitialised = 1;
   forceMode = 1;
   Run("a2a3\nforce\n");
   EXPECT_EQ(blackStartsSetup, 1);
   EXPECT_EQ(ply, 0);
+  // In the standard position of a new game it is also White's first move:
+  // a GUI that sends it keeps the pawn on a3, and so must the engine.
+  ResetFrontEndState();
+  xboardMode = 1;
+  ArrangeStartPosition();
+  gameInitialised = 1;
+  Run("force\na2a3\n");
+  EXPECT_EQ(blackStartsSetup, 1);
+  ASSERT_EQ(ply, 1);
+  EXPECT_EQ(board[MakeSquare(1, 3)], WhitePawn);
   // With a move count the word is a move again.
   ResetFrontEndState();
   xboardMode = 1;
@@ -311,11 +323,21 @@ TEST_F(EngineMoveTest, NewThenGoPlaysWhiteAtOnce) {
 }
 
 TEST_F(EngineMoveTest, A2a3ThenGoPlaysBlack) {
-  Run("new\na2a3\nsd 1\ngo\n");
+  // The GUI's sequence for a set-up position with Black on move.
+  Run("new\nforce\na2a3\nedit\n#\nKe1\nRa1\nc\nKe8\nPa7\n.\nsd 1\ngo\n");
   EXPECT_EQ(blackStartsSetup, 1);
   EXPECT_EQ(engineColour, Black);
   ASSERT_EQ(ply, 1);
   EXPECT_EQ(ColourOf(board[plies[0].move.to]), Black);
+}
+
+TEST_F(EngineMoveTest, A2a3AsTheOpponentsFirstMoveIsPlayed) {
+  const std::string output = Run("new\nsd 1\na2a3\n");
+  EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+  ASSERT_EQ(ply, 2);
+  EXPECT_EQ(plies[0].move.from, MakeSquare(1, 2));
+  EXPECT_EQ(plies[0].move.to, MakeSquare(1, 3));
+  EXPECT_EQ(ColourOf(board[plies[1].move.to]), Black);
 }
 
 // The move line and all that the loop prints for it go out in one write.
@@ -382,10 +404,12 @@ namespace {
 
 // The Black start applies to a game without moves only.
 TEST_F(EngineMoveTest, BlackStartDoesNotFlipALaterTurn) {
-  Run("new\na2a3\nsd 1\ngo\nforce\ngo\n");
+  // White's pieces stand on rank 1 and Black's on ranks 7 and 8, so the
+  // square a move starts from tells who made it.
+  Run("new\nedit\n#\nKe1\nRa1\nc\nKe8\nPa7\n.\na2a3\nsd 1\ngo\nforce\ngo\n");
   ASSERT_EQ(ply, 2);
-  EXPECT_EQ(ColourOf(board[plies[0].move.to]), Black);
-  EXPECT_EQ(ColourOf(board[plies[1].move.to]), White);
+  EXPECT_GE(RankOf(plies[0].move.from), 7);
+  EXPECT_EQ(RankOf(plies[1].move.from), 1);
   EXPECT_EQ(engineColour, White);
 }
 
