@@ -34,10 +34,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
+loader = importlib.util.spec_from_file_location(
     "run_transcripts", os.path.join(HERE, "..", "tools", "run_transcripts.py"))
-transcripts = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(transcripts)
+transcripts = importlib.util.module_from_spec(loader)
+loader.loader.exec_module(transcripts)
 input_bytes = transcripts.input_bytes
 
 PROOF = b"ping 4711\n"
