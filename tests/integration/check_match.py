@@ -133,9 +133,15 @@ def main(directory, expected_games, quit_mode):
         errors = read(base + ".err").strip()
         label = os.path.basename(base)
         if status == "":
-            # xboard ends the wrapper soon after "quit"; when the engine was
-            # handed "quit" and printed its last line, it did end on it.
-            if not (quit_mode == "pass" and text.rstrip().endswith("tarquen terminating!")):
+            # xboard ends the wrapper soon after "quit", sometimes before the
+            # wrapper has written the exit status.  An engine whose output
+            # ends with its last line did end by itself: the terminating line
+            # when "quit" was handed on, the exit report at the end of input.
+            if quit_mode == "pass":
+                ended = text.rstrip().endswith("tarquen terminating!")
+            else:
+                ended = re.search(r"Allocated path moves: \d+\s*$", text) is not None
+            if not ended:
                 problems.append("%s did not end by itself" % label)
         elif status != "0":
             crashes += 1
