@@ -93,6 +93,46 @@ bool TableMoveIsPlausible(const Move& move) {
   return (move.flags & EnPassant) != 0;
 }
 
+// The first move searched at a node: the full window, and a new line of its
+// own in the slot (which is empty at this point).
+static Score SearchFirstMove(const Move& move, int depth, Score alpha, Score beta, PathMove*& slot) {
+  PathMove* node = NewPathMove();
+  SetCaptureSeparator();
+  WriteMoveText(move, node->text);
+  node->move = move;
+  slot = node;
+  PlayMove(move);
+  const Score value = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
+  UnmakeMove();
+  return value;
+}
+
+// A later move: the null window first, then, when it beats the best value
+// and stays below beta, again with the window (its value, Infinity) from the
+// line the null-window search found.  True when it became the best move; the
+// slot's node then holds it.  After a stop the caller gives up the node.
+static bool SearchLaterMove(const Move& move, int depth, Score alpha, Score beta, Score& best, PathMove* slot) {
+  PathMove* child = nullptr;
+  bool improved = false;
+  PlayMove(move);
+  const Score value = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
+  if (value > best && !stopSearch) {
+    FreeVariation(slot->next);
+    slot->next = child;
+    child = nullptr;
+    best = value < beta ? Score(-Search(depth - 1, -Infinity, Score(-value), slot->next)) : value;
+    improved = true;
+  }
+  UnmakeMove();
+  FreeVariation(child);
+  if (improved && !stopSearch) {
+    SetCaptureSeparator();
+    WriteMoveText(move, slot->text);
+    slot->move = move;
+  }
+  return improved;
+}
+
 Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
   const Score origAlpha = alpha;
   const uint32_t nodesAtEntry = searchStats.nodes;
@@ -189,41 +229,13 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
   // table move next
   if (probeDraft >= 0 && !(haveStored && SameMove(tableMove, stored))) {
     if (first) {
-      PathMove* node = NewPathMove();
-      SetCaptureSeparator();
-      WriteMoveText(tableMove, node->text);
-      node->move = tableMove;
-      slot = node;
-      PlayMove(tableMove);
-      best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
-      UnmakeMove();
+      best = SearchFirstMove(tableMove, depth, alpha, beta, slot);
       bestMove = tableMove;
       if (stopSearch) return -Infinity;
     } else {
-      PathMove* child = nullptr;
-      bool improved = false;
-      PlayMove(tableMove);
-      Score s = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
-      if (s > best && !stopSearch) {
-        FreeVariation(slot->next);
-        slot->next = child;
-        child = nullptr;
-        best = s < beta ? Score(-Search(depth - 1, -Infinity, Score(-s), slot->next)) : s;
-        improved = true;
-      }
-      UnmakeMove();
-      if (stopSearch) {
-        FreeVariation(child);
-        return -Infinity;
-      }
-      if (improved) {
-        SetCaptureSeparator();
-        WriteMoveText(tableMove, slot->text);
-        slot->move = tableMove;
-        bestMove = tableMove;
-      } else {
-        FreeVariation(child);
-      }
+      const bool improved = SearchLaterMove(tableMove, depth, alpha, beta, best, slot);
+      if (stopSearch) return -Infinity;
+      if (improved) bestMove = tableMove;
     }
     if (best >= beta) goto endOfNode;
     if (best > alpha) alpha = best;
@@ -264,50 +276,19 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
         if (i > 0) takeLast(i);
         continue;
       }
-      PathMove* child = nullptr;
-      bool improved = false;
+      bool improved = true;
       if (first) {
-        PathMove* node = NewPathMove();
-        SetCaptureSeparator();
-        WriteMoveText(m, node->text);
-        node->move = m;
-        slot = node;
-        PlayMove(m);
-        best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
-        UnmakeMove();
+        best = SearchFirstMove(m, depth, alpha, beta, slot);
         first = false;
-        improved = true;
-        bestMove = m;
-        if (stopSearch) {
-          FreeMoveList(list);
-          return -Infinity;
-        }
       } else {
-        PlayMove(m);
-        Score s = Score(-Search(depth - 1, Score(-alpha - 1), Score(-alpha), child));
-        if (s > best && !stopSearch) {
-          FreeVariation(slot->next);
-          slot->next = child;
-          child = nullptr;
-          best = s < beta ? Score(-Search(depth - 1, -Infinity, Score(-s), slot->next)) : s;
-          improved = true;
-        }
-        UnmakeMove();
-        if (stopSearch) {
-          FreeMoveList(list);
-          FreeVariation(child);
-          return -Infinity;
-        }
-        if (improved) {
-          SetCaptureSeparator();
-          WriteMoveText(m, slot->text);
-          slot->move = m;
-          bestMove = m;
-        } else {
-          FreeVariation(child);
-        }
+        improved = SearchLaterMove(m, depth, alpha, beta, best, slot);
+      }
+      if (stopSearch) {
+        FreeMoveList(list);
+        return -Infinity;
       }
       if (improved) {
+        bestMove = m;
         if (best >= beta) {
           FreeMoveList(list);
           goto endOfNode;
