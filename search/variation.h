@@ -10,4 +10,3 @@ extern uint16_t allocatedPathMoves;
 PathMove* NewPathMove();
 // Releases node and every node after it; nothing for none.
 void FreeVariation(PathMove* node);
-void ReleasePathMovePool();
