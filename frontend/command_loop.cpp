@@ -18,6 +18,7 @@
 #include "frontend/take_back.h"
 #include "search/search.h"
 #include "search/think.h"
+#include "search/time_control.h"
 #include "search/transposition.h"
 
 Colour engineColour = Black;
@@ -34,8 +35,10 @@ int32_t searchDepth = 96;
 int32_t timeBudget = 0;
 int32_t movesPerControl = 40;
 int32_t clockTime = 0;
-int32_t increment = 0;
+int32_t incrementMs = 0;
 int32_t movesLeft = 0;
+int timeMode = BudgetAsSet;
+int32_t moveTimeMs = 0;
 int postThinking = 1;
 int moveNow = 0;
 Score searchScore = 0;
@@ -63,8 +66,11 @@ void ResetFrontEndState() {
   timeBudget = 0;
   movesPerControl = 40;
   clockTime = 0;
-  increment = 0;
+  incrementMs = 0;
   movesLeft = 0;
+  timeMode = BudgetAsSet;
+  moveTimeMs = 0;
+  hardTimeLimit = HardLimitIsBudget;
   postThinking = 1;
   moveNow = 0;
   searchScore = 0;
@@ -98,6 +104,28 @@ static bool ScanNumber(const char*& text, int32_t& value) {
     if (magnitude <= int64_t(INT32_MAX) + 1) magnitude = magnitude * 10 + (*p - '0');
   }
   value = ClampToInt32(negative ? -magnitude : magnitude);
+  text = p;
+  return true;
+}
+
+// Seconds with an optional fraction ("5", "0.1", "2.75"), as milliseconds,
+// clamped to 32 bits.  Advances text past it; false when there is none.
+static bool ScanSeconds(const char*& text, int32_t& milliseconds) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  const bool wholeDigits = *p >= '0' && *p <= '9';
+  if (!wholeDigits && !(*p == '.' && p[1] >= '0' && p[1] <= '9')) return false;
+  int64_t ms = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (ms <= int64_t(INT32_MAX)) ms = ms * 10 + (*p - '0') * 1000;
+  if (*p == '.') {
+    ++p;
+    int64_t scale = 100;
+    for (; *p >= '0' && *p <= '9'; ++p, scale /= 10) ms += (*p - '0') * scale;
+  }
+  milliseconds = ClampToInt32(negative ? -ms : ms);
   text = p;
   return true;
 }
@@ -177,11 +205,31 @@ static bool GameHasRoom() {
   return false;
 }
 
+static void SetTimeLimits(const TimeLimits& limits) {
+  timeBudget = limits.budget;
+  hardTimeLimit = limits.hardLimit;
+}
+
+// Moves to the next time control for the side to move (0: none).
+static int MovesToGo() {
+  if (movesPerControl <= 0) return 0;
+  return movesPerControl - int((ply / 2) % uint32_t(movesPerControl));
+}
+
+// The limits of the engine's next move from the clock or the fixed time.
+static void PlanMoveTime() {
+  if (timeMode == FixedTimePerMove)
+    SetTimeLimits(FixedTimeLimits(moveTimeMs));
+  else if (timeMode == TimeFromClock)
+    SetTimeLimits(ClockTimeLimits(int64_t(clockTime) * 10, incrementMs, MovesToGo(), timeAdjust));
+}
+
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
   if (!GameHasRoom()) return true;
   EndgameTest();
   MaterialCensus();
+  PlanMoveTime();
   Think(int8_t(searchDepth), lastBestMove, searchScore);
   if (lastBestMove.from == 0) {
     // No legal move: the result has been announced; wait for commands.
@@ -259,7 +307,9 @@ static void CommandNew() {
 static void CommandSd() {
   int32_t depth;
   if (!LineNumber(depth)) return;
+  timeMode = BudgetAsSet;
   timeBudget = 33554432;
+  hardTimeLimit = HardLimitIsBudget;
   searchDepth = int8_t(depth);
   Print("\ndepth set to %d\n", depth);
 }
@@ -283,10 +333,14 @@ static void CommandTold() {
   PrintText("tellics draw\n");
 }
 
+// "st N": N seconds for every move until the next "st", "level" or "sd".
 static void CommandSt() {
-  int32_t seconds;
-  if (LineNumber(seconds)) timeBudget = seconds;
-  timeBudget = ClampToInt32(int64_t(timeBudget) * 1000);
+  int32_t ms;
+  const char* p = AfterFirstWord(inputLine);
+  if (!ScanSeconds(p, ms)) return;
+  moveTimeMs = ms < 0 ? 0 : ms;
+  timeMode = FixedTimePerMove;
+  PlanMoveTime();
 }
 
 static void CommandUndo() {
@@ -310,6 +364,7 @@ static void CommandName() {
 static void CommandAnalyze() {
   forceMode = 1;
   timeBudget = 10000000;
+  hardTimeLimit = HardLimitIsBudget;
   analyzeMode = 1;
   searchDepth = 96;
   BlackStartsIfSetUpSo();
@@ -318,24 +373,32 @@ static void CommandAnalyze() {
   Think(96, lastBestMove, searchScore);
 }
 
+// "time N": N centiseconds left on the engine's clock.  A fixed time per
+// move stays in force.
 static void CommandTime() {
   int32_t centiseconds;
   if (LineNumber(centiseconds)) clockTime = centiseconds;
-  const int64_t divisor = timeAdjust < 99 ? 100 - int64_t(timeAdjust) : 1;
-  const int64_t budget = int64_t(increment) * 1000 + (clockTime / divisor) * 10 + movesLeft / 10;
-  timeBudget = ClampToInt32(budget);
+  if (timeMode != FixedTimePerMove) timeMode = TimeFromClock;
+  PlanMoveTime();
 }
 
+// "level MPS BASE INC": moves per control (0: the whole game), the base time
+// in minutes or minutes:seconds, the increment in seconds with an optional
+// fraction.  The clock starts at the base time until "time" says otherwise.
 static void CommandLevel() {
-  // Scanned like "%d %d %d": stops at the first field that is not a number.
   const char* p = AfterFirstWord(inputLine);
-  int32_t value;
-  if (!ScanNumber(p, value)) return;
-  movesPerControl = value;
-  if (!ScanNumber(p, value)) return;
-  clockTime = value;
-  if (!ScanNumber(p, value)) return;
-  increment = value;
+  int32_t moves, minutes, seconds = 0, incMs;
+  if (!ScanNumber(p, moves)) return;
+  movesPerControl = moves;
+  timeMode = TimeFromClock;
+  if (!ScanNumber(p, minutes)) return;
+  if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
+    ++p;
+    ScanNumber(p, seconds);
+  }
+  clockTime = ClampToInt32((int64_t(minutes) * 60 + seconds) * 100);
+  if (ScanSeconds(p, incMs)) incrementMs = incMs;
+  PlanMoveTime();
 }
 
 static void CommandMoveNow() {

@@ -17,8 +17,13 @@ extern int32_t searchDepth;
 extern int32_t timeBudget;
 extern int32_t movesPerControl;
 extern int32_t clockTime;
-extern int32_t increment;
+extern int32_t incrementMs;
 extern int32_t movesLeft;
+// Where the next move's time comes from: timeBudget as a command set it
+// ("sd", "analyze"), the engine's clock ("level", "time") or "st".
+enum TimeMode : int { BudgetAsSet, TimeFromClock, FixedTimePerMove };
+extern int timeMode;
+extern int32_t moveTimeMs;
 extern int postThinking;
 extern int moveNow;
 extern Score searchScore;

@@ -11,9 +11,9 @@ extern uint8_t stopSearch;
 extern int repetitionSeen;
 extern int fiftyMovesSeen;
 
-// Safety valve of the time control.  A root move is normally searched to the
-// end, but in composed positions (a board full of queens) one root move can
-// take minutes; once the clock passes abortDeadline the searches give up.
+// Hard stop of the time control: once the clock passes abortDeadline the
+// searches give up inside a root move, so that the move comes in time even
+// when one root move takes long (a board full of queens).
 extern int64_t abortDeadline;
 extern uint8_t searchAborted;
 extern uint32_t clockPolls;

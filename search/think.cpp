@@ -17,11 +17,11 @@
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"
+#include "search/time_control.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 
 uint16_t startPly = 0;
-int64_t valveMarginMs = 1000;
 int depthCap = 96;
 int printedDepth = 0;
 int shortestMateFound = 0;
@@ -37,12 +37,26 @@ constexpr int PrintableDepth = 31;
 PathMove* rootVariations[MoveBufferSize];
 
 int64_t deadline = 0;
+int64_t hardDeadline = 0;
 double searchStartSeconds = 0.0;
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && InputPending()); }
 
-// Searches outside Think (tests, tools) run without the time valve.
-void DisarmValve() {
+// The stop inside the search.  The first iteration gives every move a real
+// search: neither the budget nor pending input cuts it short, only a hard
+// limit that has long passed.
+void ArmHardStop(int depth, int64_t start, int64_t hardLimit) {
+  if (depth == 1) {
+    abortDeadline = start + (hardLimit > FirstIterationMinimumMs ? hardLimit : FirstIterationMinimumMs);
+    stopOnInput = 0;
+  } else {
+    abortDeadline = hardDeadline;
+    stopOnInput = analyzeMode ? 1 : 0;
+  }
+}
+
+// Searches outside Think (tests, tools) run without the hard stop.
+void DisarmHardStop() {
   abortDeadline = INT64_MAX;
   searchAborted = 0;
   stopOnInput = 0;
@@ -122,19 +136,19 @@ void PrintVariation(const PathMove* chain) {
 
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   // start
-  deadline = ClockMilliseconds() + timeBudget;
-  abortDeadline = deadline + (timeBudget > 0 ? timeBudget : 0) + valveMarginMs;
+  const int64_t start = ClockMilliseconds();
+  const int64_t hardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
+  deadline = start + timeBudget;
+  hardDeadline = start + hardLimit;
+  ArmHardStop(1, start, hardLimit);
   searchAborted = 0;
-  stopOnInput = analyzeMode ? 1 : 0;
   movesGenerated = 0;
   generatorCalls = 0;
   shortestMateFound = 0;
-  if (moveNow) {
-    moveNow = 0;
-    stopSearch = 1;
-  } else {
-    stopSearch = 0;
-  }
+  // A move-now request: one complete iteration, then the move.
+  bool firstIterationOnly = moveNow != 0;
+  moveNow = 0;
+  stopSearch = 0;
   searchStartSeconds = ClockSeconds();
   engineColour = sideToMove;
   for (PathMove*& line : rootVariations) line = nullptr;
@@ -151,13 +165,14 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     FreeVariation(rootVariations[0]);
     rootVariations[0] = nullptr;
     resultMove.from = 0;
-    DisarmValve();
+    DisarmHardStop();
     return;
   }
 
   // root set-up; a root this close to the end of the per-ply stack (the
   // command loop refuses such long games) only gets its first move.
   int maxDepth = depthCap < requestedDepth ? depthCap : requestedDepth;
+  if (firstIterationOnly && maxDepth > 1) maxDepth = 1;
   if (ply >= MaxPlies - 8) maxDepth = 0;
   startPly = ply;
   if (ply > MaxStartPly) {
@@ -174,7 +189,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   GenerateMoves(list, count);
   if (count == 0) {
     NoLegalMove(resultMove);
-    DisarmValve();
+    DisarmHardStop();
     return;
   }
   SortMoves(list, count);
@@ -209,7 +224,8 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   for (; d <= maxDepth; ++d) {
     searchStats.interiorNodes++;
     searchStats.nodes++;
-    if (DeadlineReached()) {
+    ArmHardStop(d, start, hardLimit);
+    if (d > 1 && DeadlineReached()) {
       stopSearch = 1;
       break;
     }
@@ -227,17 +243,17 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
         }
         PathMove*& slot = rootVariations[0]->next;
         Score r = Score(-Search(d - 1, Score(-hi), Score(-lo), slot));
-        if ((r > lo && r < hi) || stopSearch) {
-          if (!stopSearch)
-            resultScore = r;
-          else if (d == 1)
-            resultScore = 0;
+        if (stopSearch) {
+          // Cut short: r is no score.  The last completed iteration stands.
+          if (d == 1) resultScore = 0;
+        } else if (r > lo && r < hi) {
+          resultScore = r;
           PrintThinkingLine(d, r);
         } else {
           PrintThinkingLine(d, r);
           Score again = r >= hi ? Score(-Search(d - 1, -Infinity, Score(-r), slot))
                                 : Score(-Search(d - 1, Score(-r), Infinity, slot));
-          // A re-search cut short by the time valve has no value.
+          // A re-search cut short by the hard stop has no value.
           if (!stopSearch) resultScore = again;
         }
       } else {
@@ -254,7 +270,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
       }
       UnmakeMove();
       if (newBest) MoveToFront(list, i);
-      if (DeadlineReached()) stopSearch = 1;
+      if (d > 1 && DeadlineReached()) stopSearch = 1;
       if (stopSearch) break;
       if (resultScore == MateValue - d) {
         if (analyzeMode) {
@@ -280,7 +296,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // end of search
-  DisarmValve();
+  DisarmHardStop();
   resultMove = list[0];
   FreeMoveList(list);
   for (PathMove*& line : rootVariations) {

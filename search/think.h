@@ -4,8 +4,6 @@
 #include "board/types.h"
 
 extern uint16_t startPly;
-// The searches give up once the clock passes twice the budget plus this margin.
-extern int64_t valveMarginMs;
 extern int depthCap;
 extern int printedDepth;
 extern int shortestMateFound;

@@ -12,6 +12,7 @@
 #include "frontend/game_end.h"
 #include "frontend/platform.h"
 #include "frontend/startup.h"
+#include "search/time_control.h"
 #include "search/transposition.h"
 #include "support/test_support.h"
 #include "unit/test_frontend_setup.h"
@@ -106,33 +107,67 @@ TEST_F(CommandLoopTest, TimeLevelAndSt) {
   EXPECT_EQ(timeAdjust, 76);
   Run("time 30000\n");
   EXPECT_EQ(clockTime, 30000);
+  EXPECT_EQ(timeMode, TimeFromClock);
   EXPECT_EQ(timeBudget, 12500);  // (30000 / 24) * 10
+  EXPECT_EQ(hardTimeLimit, 37525);
 
-  Run("level 40 5 3\ntime 30000\n");
-  EXPECT_EQ(movesPerControl, 40);
+  Run("level 0 5 3\ntime 30000\n");
+  EXPECT_EQ(movesPerControl, 0);
+  EXPECT_EQ(incrementMs, 3000);
   EXPECT_EQ(timeBudget, 3000 + 12500);
 
-  Run("level 60 5:30 7\n");  // minutes:seconds gives the minutes and stops
-  EXPECT_EQ(movesPerControl, 60);
-  EXPECT_EQ(clockTime, 5);
-  EXPECT_EQ(increment, 3);
+  // The base as minutes:seconds, the increment with a fraction; the clock
+  // starts at the base time.
+  const struct {
+    const char* line;
+    int32_t moves, clock, increment;
+  } levels[] = {
+      {"level 60 5:30 7\n", 60, 33000, 7000},
+      {"level 0 0:30 5\n", 0, 3000, 5000},
+      {"level 0 0:10 0.1\n", 0, 1000, 100},
+      {"level 40 2 .25\n", 40, 12000, 250},
+      {"level 1 1 2147483647\n", 1, 6000, INT32_MAX},
+      {"level 40 5:x 3\n", 40, 30000, INT32_MAX},  // stops at the field that is no number
+  };
+  for (const auto& c : levels) {
+    Run(c.line);
+    EXPECT_EQ(movesPerControl, c.moves) << c.line;
+    EXPECT_EQ(clockTime, c.clock) << c.line;
+    EXPECT_EQ(incrementMs, c.increment) << c.line;
+  }
 
   Run("level 1 1 2147483647\ntime 99999999999\n");  // clamped, never wrapped
   EXPECT_EQ(clockTime, INT32_MAX);
-  EXPECT_EQ(timeBudget, INT32_MAX);
+  EXPECT_LE(timeBudget, hardTimeLimit);
   Run("level 1 1 -2147483647\ntime -99999999999\n");
-  EXPECT_EQ(timeBudget, INT32_MIN);
+  EXPECT_EQ(timeBudget, 0);
+  EXPECT_EQ(hardTimeLimit, 0);
   Run("level garbage\nlevel\n");
   EXPECT_EQ(movesPerControl, 1);
+}
 
+TEST_F(CommandLoopTest, StIsAFixedTimePerMove) {
   Run("st 10\n");
-  EXPECT_EQ(timeBudget, 10000);
-  Run("st\n");
-  EXPECT_EQ(timeBudget, 10000000);
+  EXPECT_EQ(timeMode, FixedTimePerMove);
+  EXPECT_EQ(timeBudget, 9475);
+  EXPECT_EQ(hardTimeLimit, 9475);
+  // "time" and "otim" before every move leave it in force
+  Run("time 100\notim 100\ntime 500000\n");
+  EXPECT_EQ(timeBudget, 9475);
+  EXPECT_EQ(clockTime, 500000);
+  Run("st\nst x\n");  // no number: nothing changes
+  EXPECT_EQ(timeBudget, 9475);
   Run("st 99999999\n");
-  EXPECT_EQ(timeBudget, INT32_MAX);
+  EXPECT_EQ(timeBudget, INT32_MAX - 1000);
   Run("st -99999999999\n");
-  EXPECT_EQ(timeBudget, INT32_MIN);
+  EXPECT_EQ(timeBudget, 0);
+  // "level" and "sd" end it
+  Run("st 1\nlevel 0 1 0\ntime 6000\n");
+  EXPECT_EQ(timeMode, TimeFromClock);
+  EXPECT_EQ(timeBudget, 2500);  // (6000 / 24) * 10
+  Run("st 1\nsd 5\n");
+  EXPECT_EQ(timeMode, BudgetAsSet);
+  EXPECT_EQ(timeBudget, 33554432);
 }
 
 TEST_F(CommandLoopTest, TimeWithoutRoomForTheDivisor) {
@@ -140,11 +175,11 @@ TEST_F(CommandLoopTest, TimeWithoutRoomForTheDivisor) {
   for (int adjust : {99, 100, 150, INT_MAX}) {
     timeAdjust = adjust;
     Run("time 30000\n");
-    EXPECT_EQ(timeBudget, 300000) << adjust;  // divisor 1
+    EXPECT_EQ(timeBudget, 149500) << adjust;  // divisor 1, capped at half the time left
   }
   timeAdjust = -50;
   Run("time 30000\n");
-  EXPECT_EQ(timeBudget, 2000);  // (30000 / 150) * 10
+  EXPECT_EQ(timeBudget, 7317);  // forty moves to go: 300 s / 41
 }
 
 TEST_F(CommandLoopTest, SdReducesTheDepthToEightBits) {

@@ -4,6 +4,7 @@
 
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
+#include "search/time_control.h"
 #include "unit/search_fixture.h"
 
 namespace {
@@ -34,6 +35,7 @@ class ThinkTest : public SearchFixture {
     moveNow = 0;
     forceMode = 0;
     timeBudget = 33554432;  // as "sd" sets it
+    hardTimeLimit = HardLimitIsBudget;
     bestScore = 0.0f;
     depthCap = 96;
     sideHasBareKing[0] = sideHasBareKing[1] = 0;
@@ -46,7 +48,7 @@ class ThinkTest : public SearchFixture {
     positionEdited = 0;
     resignOn = 0;
     settings.showHashStats = 0;
-    valveMarginMs = 1000;
+    hardTimeLimit = HardLimitIsBudget;
     SearchFixture::TearDown();
   }
 
@@ -174,13 +176,17 @@ TEST_F(ThinkTest, HopelessScoreStopsTheSearch) {
   EXPECT_EQ(lines.back().substr(0, 3), " 2 ");
 }
 
-TEST_F(ThinkTest, MoveNowSearchesTheFirstMoveOnceAtDepthOne) {
-  SetUpPosition("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
-  Move first = FirstAfterOrdering();
+TEST_F(ThinkTest, MoveNowPlaysAfterOneCompleteIteration) {
+  const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3";
+  SetUpPosition(fen);
+  Run(1);
+  const Move bestAtOne = move;
+  const Score scoreAtOne = score;
+  SetUpPosition(fen);
   moveNow = 1;
   std::string text = Run(6);
-  EXPECT_TRUE(SameMove(move, first));
-  EXPECT_EQ(score, 0);
+  EXPECT_TRUE(SameMove(move, bestAtOne));
+  EXPECT_EQ(score, scoreAtOne);
   EXPECT_EQ(moveNow, 0);
   std::vector<std::string> lines = ThinkingLines(text);
   ASSERT_EQ(lines.size(), 1u) << text;
@@ -327,7 +333,8 @@ TEST_F(ThinkTest, SearchOfACrowdedPositionGivesUpSoonAfterItsTime) {
   SetUpPosition("qqqqkqqq/qqqqqqqq/8/8/8/8/QQQQQQQQ/QQQQKQQQ w - - 0 1");
   timeBudget = 100;
   int64_t start = ClockMilliseconds();
-  Run(3);
+  std::string text = Run(3);
+  EXPECT_TRUE(ThinkingLines(text).empty()) << text;  // not one iteration completed
   int64_t elapsed = ClockMilliseconds() - start;
   EXPECT_LT(elapsed, 5000);
   EXPECT_NE(move.from, 0);
@@ -382,15 +389,23 @@ TEST_F(ThinkTest, ReSearchCutShortByTheTimeValveLeavesTheScore) {
   // a multiple of 4096, at many places of the search as k varies, also in
   // the re-searches of new best root moves.
   const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3";
-  postThinking = 0;
   timeBudget = 100000;
-  valveMarginMs = -2 * int64_t(timeBudget);
+  hardTimeLimit = 0;  // from the second iteration on
   for (uint32_t k = 1; k < 4000; k += 11) {
     SetUpPosition(fen);
     clockPolls = 4096 - k;
-    Run(4);
+    std::vector<std::string> lines = ThinkingLines(Run(4));
     EXPECT_LT(score, Infinity) << "valve at poll " << k;
     EXPECT_GT(score, -Infinity) << "valve at poll " << k;
+    // Only completed iterations print, and never the stop value.
+    ASSERT_FALSE(lines.empty()) << "valve at poll " << k;
+    EXPECT_LT(lines.size(), 4u) << "valve at poll " << k;
+    for (const std::string& line : lines) {
+      int value = 0;
+      ASSERT_EQ(sscanf(line.c_str(), "%*d %d", &value), 1) << line;
+      EXPECT_LT(value, Infinity) << line;
+      EXPECT_GT(value, -Infinity) << line;
+    }
   }
 }
 
