@@ -1,22 +1,18 @@
-// Positions from FEN text, for the bench tool and the tests (the engine itself
-// speaks no FEN).  The set-up goes through the engine's own steps: keys from a
+// Positions from FEN text (read by board/fen.h), for the bench tool and the
+// tests.  The set-up goes through the engine's own steps: keys from a
 // fixed seed, reset, geometry, piece letters, piece values, PlacePiece, and the
 // evaluation tables and positional sums.
 #pragma once
 
 #include <string>
 
+#include "board/fen.h"
 #include "board/types.h"
-
-extern const char* const StartFen;
 
 // Sets the position up; castling rights, en-passant square and side to move go
 // to plies[0] and sideToMove (a position with Black to move starts at ply 0
-// without movedHash in its key).  Returns false, with the reason in error,
-// when the text is not a position the generators can work on: bad syntax, not
-// one king per side, more than 16 pieces of a colour, pawns on the first or
-// last rank, the side not to move in check, a castling right without its king
-// and rook at home, or an en-passant square without the pawn that passed it.
+// without movedHash in its key; the half-move clock is not used).  Returns
+// false, with the reason of ReadFen in error, for a text ReadFen refuses.
 // Also clears bestScore, so that the king's moves are listed once.
 bool SetupFen(const char* fen, std::string* error = nullptr);
 

@@ -1,0 +1,34 @@
+// Positions in Forsyth-Edwards notation: the reader checks the text before
+// anything of the game changes, the set-up then replaces the global position.
+#pragma once
+
+#include "board/types.h"
+
+extern const char* const StartFen;
+
+struct FenPosition {
+  PieceCode squares[BoardSize];  // by Square; EmptySquare where nothing stands
+  Colour sideToMove;
+  CastlingRights castling;
+  Square epSquare;  // NoEpSquare when none
+  int halfMoveClock;
+  int fullMoveNumber;
+};
+
+// The plies a set-up position remembers of its half-move clock: from 100 on
+// every reversible move is a draw by the fifty-move rule, so more adds nothing.
+constexpr int MaxRememberedHalfMoves = 100;
+
+// Reads the six fields of a FEN (the half-move clock and the move number may
+// be left out: 0 and 1).  False, with the reason in error, when the text is
+// not a position the generators can work on: bad syntax, not one king per
+// side, more than 16 pieces of a colour, pawns on the first or last rank, the
+// side not to move in check, a castling right without its king and rook at
+// home, or an en-passant square without the pawn that passed it.
+bool ReadFen(const char* text, FenPosition& fen, const char** error);
+
+// Replaces the global position by fen, with the piece values in force.  The
+// half-move clock becomes the ply of the root (the plies before it are empty
+// records that repeat nothing), so that the fifty-move rule counts from where
+// the position's own clock stands; the key holds movedHash for an odd clock.
+void SetUpFenPosition(const FenPosition& fen);
