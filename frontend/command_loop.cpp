@@ -16,6 +16,7 @@
 #include "frontend/show_board.h"
 #include "frontend/startup.h"
 #include "frontend/take_back.h"
+#include "frontend/uci.h"
 #include "search/search.h"
 #include "search/think.h"
 #include "search/time_control.h"
@@ -48,8 +49,9 @@ char inputLine[256];
 char wordBuffer[256];
 
 static int32_t lastMemoryMegabytes = 0;
+static int protocolChosen = 0;
 
-static const char* const EngineVersion = "1.33wb QX";
+const char* const EngineVersion = "1.33wb QX";
 
 void ResetFrontEndState() {
   engineColour = Black;
@@ -79,6 +81,8 @@ void ResetFrontEndState() {
   inputLine[0] = '\0';
   wordBuffer[0] = '\0';
   lastMemoryMegabytes = 0;
+  protocolChosen = 0;
+  ResetUciState();
   castleInputConverted = 0;
   suppressMoveRequired = 0;
   captureSeparator = '-';
@@ -523,8 +527,14 @@ int CommandLoop() {
     }
     if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) return 1;
     if (inputLine[0] == '\n') continue;
-    if (!xboardMode) PrintText("\n> ");
     TakeFirstWord();
+    // The first command word chooses the protocol: "uci" hands the rest of
+    // the process to the UCI side, anything else keeps xboard's.
+    if (!protocolChosen && wordBuffer[0] != '\0') {
+      protocolChosen = 1;
+      if (Is("uci")) UciLoop();
+    }
+    if (!xboardMode) PrintText("\n> ");
     // A line of only blanks holds no command and no move.
     if (wordBuffer[0] == '\0') continue;
     Dispatch();

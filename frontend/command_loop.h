@@ -3,6 +3,8 @@
 
 #include "board/types.h"
 
+// The version in the engine's name ("Tarquen 1.33wb QX").
+extern const char* const EngineVersion;
 extern Colour engineColour;
 extern int forceMode;
 extern int analyzeMode;

@@ -21,10 +21,21 @@ extern uint32_t clockPolls;
 // so that "exit", moves and "quit" are answered at once.
 extern uint8_t stopOnInput;
 
+// Called at every clock check while set: the UCI side reads its commands
+// there ("isready", "stop", "quit") and keeps its node limit.
+extern void (*searchPollHook)();
+// The deepest ply a node of the search has reached.
+extern uint16_t deepestPly;
+
 inline void PollClock() {
-  if ((++clockPolls & 4095) == 0 && (ClockMilliseconds() >= abortDeadline || (stopOnInput && InputPending()))) {
-    searchAborted = 1;
-    stopSearch = 1;
+  if (ply > deepestPly) deepestPly = ply;
+  if ((++clockPolls & 4095) == 0) {
+    if (ClockMilliseconds() >= abortDeadline || (stopOnInput && InputPending())) {
+      searchAborted = 1;
+      stopSearch = 1;
+    } else if (searchPollHook != nullptr) {
+      searchPollHook();
+    }
   }
 }
 

@@ -25,6 +25,7 @@ uint16_t startPly = 0;
 int depthCap = 96;
 int printedDepth = 0;
 int shortestMateFound = 0;
+void (*thinkingLineHook)(int depth, Score value, const PathMove* variation) = nullptr;
 
 namespace {
 
@@ -65,6 +66,7 @@ void DisarmHardStop() {
 bool SideToMoveInCheck() { return IsAttacked(kingSquare[sideToMove], sideToMove ^ 1); }
 
 void PrintThinkingLine(int depth, Score value) {
+  if (thinkingLineHook != nullptr) return;  // reported once the iteration is complete
   if (!postThinking) return;
   if (depth >= 1 && depth <= PrintableDepth) printedDepth = depth;
   int centiseconds = int((ClockSeconds() - searchStartSeconds) * 100.0);
@@ -283,6 +285,9 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
       }
     }
 
+    // An iteration that completed, or found the shortest mate, with its best line.
+    if (thinkingLineHook != nullptr && (!stopSearch || resultScore == MateValue - d))
+      thinkingLineHook(d, resultScore, rootVariations[0]);
     elapsed = ClockSeconds() - searchStartSeconds;
     if (!(list[0].flags & Capture) && d < 16)
       historyTable[sideToMove][list[0].from][list[0].to] += uint16_t(1u << d);
