@@ -688,11 +688,11 @@ void RunSearch(const GoLimits& limits) {
   Move best = NoMove;
   Think(int8_t(limits.depth), best, searchScore);
   searchPollHook = nullptr;
+  ForwardEngineOutput(ForwardSearch);
   // An infinite search that ended by itself waits for "stop".
   while (infiniteSearch && !stopRequested && !quitRequested && !hasDeferredLine && ReadLine())
     HandleLineWhileSearching();
   infiniteSearch = false;
-  ForwardEngineOutput(ForwardSearch);
   if (quitRequested) EndSession(false);
   char move[8] = "0000";
   if (best.from != 0) CoordinateText(best, move);
