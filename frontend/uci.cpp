@@ -25,6 +25,7 @@
 #include "frontend/startup.h"
 #include "search/search.h"
 #include "search/think.h"
+#include "search/time_control.h"
 #include "search/transposition.h"
 
 int uciMode = 0;
@@ -39,6 +40,9 @@ constexpr int MaxHashMegabytes = 160;
 constexpr int DeepestSearch = 96;
 constexpr int32_t NoTimeLimit = INT32_MAX;
 constexpr int HashfullSample = 1000;
+// The clock share where no settings file sets time_adjust: the value of the
+// shipped settings file (examples/tarquen.ini).
+constexpr int ShippedTimeAdjust = 0;
 
 // ---------------------------------------------------------------------------
 // Input and output
@@ -235,6 +239,7 @@ Move newMoves[MaxGamePlies];
 // values in force (material is summed when the pieces are placed).
 void SetUpCurrentPosition() {
   ResetGameEndState();
+  depthCap = DeepestSearch;
   SetPieceValues();
   SetUpFenPosition(basePosition);
   for (int i = 0; i < playedCount; ++i) MakeMove(playedMoves[i]);
@@ -358,6 +363,7 @@ void CommandPosition(const char* p) {
 
   EnsureGame();
   ResetGameEndState();
+  depthCap = DeepestSearch;
   SetPieceValues();
   SetUpFenPosition(fen);
   int count = 0;
@@ -702,9 +708,39 @@ void RunSearch(const GoLimits& limits) {
 
 int ClampDepth(int64_t depth) { return depth < 1 ? 1 : depth > DeepestSearch ? DeepestSearch : int(depth); }
 
+// The clock of a "go": -1 where the GUI gave no value.
+struct GoClock {
+  int64_t time[2];       // by Colour
+  int64_t increment[2];  // by Colour
+  int64_t movesToGo;
+  int64_t moveTime;
+};
+
+// The time limits of the search, or none (NoTimeLimit) without a clock.
+void SetSearchTime(const GoClock& clock, bool infinite) {
+  timeBudget = NoTimeLimit;
+  hardTimeLimit = HardLimitIsBudget;
+  if (infinite) return;
+  TimeLimits limits;
+  if (clock.moveTime >= 0) {
+    limits = FixedTimeLimits(clock.moveTime);
+  } else if (clock.time[sideToMove] >= 0) {
+    const int share = timeAdjust != 0 ? timeAdjust : ShippedTimeAdjust;
+    const int64_t increment = clock.increment[sideToMove] > 0 ? clock.increment[sideToMove] : 0;
+    const int movesToGo = clock.movesToGo > 0 ? int(clock.movesToGo < 1000 ? clock.movesToGo : 1000) : 0;
+    limits = ClockTimeLimits(clock.time[sideToMove], increment, movesToGo, share);
+  } else {
+    return;
+  }
+  timeBudget = limits.budget;
+  hardTimeLimit = limits.hardLimit;
+}
+
 void CommandGo(const char* p) {
   GoLimits limits = {DeepestSearch, 0, false};
-  bool limited = false;
+  GoClock clock = {{-1, -1}, {-1, -1}, -1, -1};
+  bool limited = false;     // any limit or clock given
+  bool searchLimit = false; // depth, nodes or mate given
   char word[64];
   while (NextWord(p, word, sizeof word)) {
     if (SameText(word, "infinite")) {
@@ -720,41 +756,59 @@ void CommandGo(const char* p) {
         p = look;
       continue;
     }
-    const bool known = SameText(word, "depth") || SameText(word, "nodes") || SameText(word, "mate") ||
-                       SameText(word, "perft") || SameText(word, "wtime") || SameText(word, "btime") ||
-                       SameText(word, "winc") || SameText(word, "binc") || SameText(word, "movestogo") ||
-                       SameText(word, "movetime");
+    static const char* const numberWords[] = {"depth", "nodes", "mate",      "perft",   "wtime",
+                                              "btime", "winc",  "binc", "movestogo", "movetime"};
+    bool known = false;
+    for (const char* numberWord : numberWords) known = known || SameText(word, numberWord);
     if (!known) {
       SendFormatted("info string go: unknown word %s\n", word);
       continue;
     }
     char number[64];
     int64_t value = 0;
-    if (!NextWord(p, number, sizeof number) || !ParseNumber(number, value)) {
+    const char* look = p;
+    if (!NextWord(look, number, sizeof number) || !ParseNumber(number, value)) {
       SendFormatted("info string go: %s needs a number\n", word);
       continue;
     }
+    p = look;
     if (SameText(word, "perft")) {
       EnsureGame();
       RunPerft(value);
       return;
     }
+    if (value < 0) value = 0;  // a clock already run out counts as empty
     if (SameText(word, "depth")) {
       limits.depth = ClampDepth(value);
-      limited = true;
+      searchLimit = true;
     } else if (SameText(word, "nodes")) {
       limits.nodes = value > 0 ? value : 1;
-      limited = true;
+      searchLimit = true;
     } else if (SameText(word, "mate")) {
       // A mate in N moves lies at most 2N - 1 plies deep.
       limits.depth = ClampDepth(2 * (value > 0 ? value : 1) - 1);
-      limited = true;
+      searchLimit = true;
+    } else if (SameText(word, "wtime")) {
+      clock.time[White] = value;
+    } else if (SameText(word, "btime")) {
+      clock.time[Black] = value;
+    } else if (SameText(word, "winc")) {
+      clock.increment[White] = value;
+    } else if (SameText(word, "binc")) {
+      clock.increment[Black] = value;
+    } else if (SameText(word, "movestogo")) {
+      clock.movesToGo = value;
+    } else if (SameText(word, "movetime")) {
+      clock.moveTime = value;
     }
+    limited = true;
   }
-  // Without a limit the search runs until "stop".
-  if (!limited) limits.infinite = true;
   EnsureGame();
-  timeBudget = NoTimeLimit;
+  // Without a limit the search runs until "stop"; a clock of the side not to
+  // move alone is no limit either.
+  const bool timed = clock.moveTime >= 0 || clock.time[sideToMove] >= 0;
+  if (!limited || (!timed && !searchLimit)) limits.infinite = true;
+  SetSearchTime(clock, limits.infinite);
   RunSearch(limits);
 }
 
