@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Compares the perft divides of tarquen-bench with Stockfish's.
 
-usage: compare_stockfish.py TARQUEN_BENCH POSITIONS [STOCKFISH]
+usage: compare_stockfish.py [--uci] TARQUEN_BENCH POSITIONS [STOCKFISH]
+With --uci the first program is the engine itself: each position is set up
+by "position fen" on its UCI side and counted by "go perft".
 Exits with 77 (skipped) when Stockfish is not installed.
 """
 import os
@@ -28,6 +30,14 @@ def tarquen_divide(bench, depth, fen):
     return divide_lines(result.stdout)
 
 
+def tarquen_uci_divide(engine, depth, fen):
+    commands = "uci\nposition fen %s\ngo perft %d\nquit\n" % (fen, depth)
+    result = subprocess.run([engine], input=commands, capture_output=True, text=True, timeout=600)
+    if result.returncode != 0 or "info string bad FEN" in result.stdout:
+        raise RuntimeError("tarquen failed on %s: %s%s" % (fen, result.stdout[-500:], result.stderr))
+    return divide_lines(result.stdout)
+
+
 def stockfish_divide(stockfish, depth, fen):
     commands = "position fen %s\ngo perft %d\nquit\n" % (fen, depth)
     result = subprocess.run([stockfish], input=commands, capture_output=True, text=True, timeout=600)
@@ -35,6 +45,10 @@ def stockfish_divide(stockfish, depth, fen):
 
 
 def main():
+    divide = tarquen_divide
+    if len(sys.argv) > 1 and sys.argv[1] == "--uci":
+        divide = tarquen_uci_divide
+        del sys.argv[1]
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
@@ -54,7 +68,7 @@ def main():
                 continue
             depth_text, _, fen = row.partition(" ")
             depth = int(depth_text)
-            ours = tarquen_divide(bench, depth, fen)
+            ours = divide(bench, depth, fen)
             theirs = stockfish_divide(stockfish, depth, fen)
             compared += 1
             if not theirs:

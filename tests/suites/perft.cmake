@@ -16,5 +16,10 @@ if(TARGET tarquen-bench)
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/perft/compare_stockfish.py
                      $<TARGET_FILE:tarquen-bench> ${CMAKE_SOURCE_DIR}/tests/perft/stockfish_positions.txt)
     set_tests_properties(perft_stockfish_divides PROPERTIES LABELS "perft;slow" SKIP_RETURN_CODE 77)
+    # The same positions set up by "position fen" on the engine's UCI side.
+    add_test(NAME perft_stockfish_uci_positions
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/perft/compare_stockfish.py --uci
+                     $<TARGET_FILE:tarquen> ${CMAKE_SOURCE_DIR}/tests/perft/stockfish_positions.txt)
+    set_tests_properties(perft_stockfish_uci_positions PROPERTIES LABELS "perft;slow" SKIP_RETURN_CODE 77)
   endif()
 endif()

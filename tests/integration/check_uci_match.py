@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Judges one match series of uci_match.sh (tarquen through polyglot).
+
+    check_uci_match.py SERIES_DIR GAMES
+
+Fails on: fewer games than expected or a game without a result, an illegal
+move, a time forfeit by tarquen, a crash, a tarquen process that did not end
+with status 0 or wrote on its error stream, an allocation counter not 0 at
+exit, a line after uciok that is not UCI, an error tarquen reported about
+what polyglot sent (a refused position, option or command), a series that hung.
+"""
+import glob
+import os
+import re
+import sys
+
+from check_match import RESULTS, parse_games, read, termination
+
+UCI_LINE = re.compile(r"^(id |option |uciok$|readyok$|bestmove |info )")
+COMPLAINT = re.compile(r"^info string (bad FEN|illegal move|unknown option|bad value|unknown command|position|go:|line longer)")
+
+
+def main(directory, expected_games):
+    name = os.path.basename(directory.rstrip("/"))
+    problems = []
+    if os.path.exists(os.path.join(directory, "hung")):
+        problems.append("the series did not finish: " + read(os.path.join(directory, "hung")).strip())
+    games = parse_games(read(os.path.join(directory, "games.pgn")))
+    debug = read(os.path.join(directory, "debug.log"))
+    xboard_messages = read(os.path.join(directory, "xboard.log"))
+    score = re.search(r"final score (\d+)-(\d+)-(\d+)", xboard_messages)
+    played = sum(int(n) for n in score.groups()) if score else len(games)
+    if played < expected_games:
+        problems.append("%d games played, %d expected" % (played, expected_games))
+
+    tally = {"win": 0, "draw": 0, "loss": 0}
+    forfeits = illegal = 0
+    for number, (tags, movetext) in enumerate(games, 1):
+        result = tags.get("Result", "*")
+        reason = termination(movetext)
+        colour = "White" if "Tarquen" in tags.get("White", "") else "Black" if "Tarquen" in tags.get("Black", "") else None
+        if colour is None:
+            problems.append("game %d: tarquen is not one of the players" % number)
+            continue
+        if result not in RESULTS:
+            problems.append("game %d: no result (%s) {%s}" % (number, result, reason))
+            continue
+        won = result == ("1-0" if colour == "White" else "0-1")
+        lost = result == ("0-1" if colour == "White" else "1-0")
+        tally["win" if won else "loss" if lost else "draw"] += 1
+        print("  game %d: tarquen %s, %s {%s}" % (number, colour, result, reason))
+        if re.search(r"illegal|invalid move", reason, re.I):
+            illegal += 1
+            problems.append("game %d: illegal move {%s}" % (number, reason))
+        if lost and re.search(r"on time|time forfeit|flag", reason, re.I):
+            forfeits += 1
+            problems.append("game %d: tarquen lost on time {%s}" % (number, reason))
+        if re.search(r"crash|exit|unexpected|died", reason, re.I):
+            problems.append("game %d: engine ended the game abnormally {%s}" % (number, reason))
+    for line in re.findall(r"^.*(?:exited unexpectedly|Illegal move|illegal move).*$", xboard_messages + debug, re.M):
+        if "<second" not in line:
+            problems.append("xboard: %s" % line.strip()[:200])
+
+    # Every tarquen process: only UCI lines after uciok, no complaint about
+    # polyglot's commands, status 0, the counters at 0 at the end of input.
+    processes = sorted(glob.glob(os.path.join(directory, "engine-*.out")))
+    crashes = 0
+    moves = 0
+    for out in processes:
+        base = out[:-4]
+        text = read(out)
+        label = os.path.basename(base)
+        status = read(base + ".status").strip()
+        errors = read(base + ".err").strip()
+        lines = text.split("\n")
+        if "uciok" not in lines:
+            problems.append("%s never answered uci" % label)
+            continue
+        for line in lines[lines.index("uciok") + 1:]:
+            if line and not UCI_LINE.match(line):
+                problems.append("%s: not a UCI line after uciok: %r" % (label, line[:100]))
+                break
+            if COMPLAINT.match(line):
+                problems.append("%s: %s" % (label, line[:160]))
+        moves += sum(1 for line in lines if line.startswith("bestmove "))
+        ended = re.search(r"info string Allocated path moves: \d+\s*$", text) is not None
+        if status == "" and not ended:
+            problems.append("%s did not end by itself" % label)
+        elif status not in ("", "0"):
+            crashes += 1
+            problems.append("%s ended with status %s" % (label, status))
+        if errors:
+            problems.append("%s wrote on its error stream: %s" % (label, errors[:300]))
+        for counter in ("move lists", "path moves"):
+            match = re.search(r"Allocated %s: (\d+)" % counter, text)
+            if ended and (not match or match.group(1) != "0"):
+                problems.append("%s: allocated %s at exit: %s" % (label, counter, match.group(1) if match else "?"))
+    if len(processes) < expected_games:
+        problems.append("%d tarquen processes, expected at least %d" % (len(processes), expected_games))
+
+    # The options of the polyglot file reached the engine.
+    log = read(os.path.join(directory, "polyglot.log"))
+    options = sorted(set(re.findall(r"Adapter->Engine: setoption name (.*)$", log, re.M)))
+
+    seconds = read(os.path.join(directory, "seconds")).strip() or "?"
+    print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
+          "crashes %d, tarquen processes %d, bestmoves %d; options sent: %s"
+          % (name, played, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
+             crashes, len(processes), moves, "; ".join(options) or "none"))
+    for problem in problems:
+        print("  FAIL: " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], int(sys.argv[2])))

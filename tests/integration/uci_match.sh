@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Matches of tarquen's UCI side against Fairy-Max under xboard, headless:
+# polyglot puts the UCI engine under xboard, so a real UCI client drives it.
+#   uci_match.sh TARQUEN OUTPUT_DIR [SERIES...]
+# Every series runs in OUTPUT_DIR/<series>/ with its PGN (games.pgn),
+# xboard's debug log (debug.log), polyglot's log (polyglot.log) and the output
+# of every tarquen process (engine-*.out); check_uci_match.py judges them.
+# Exit status 77 when xboard, xvfb-run, fairymax or polyglot is missing.
+set -u
+
+tarquen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+output=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+PATH="$PATH:/usr/games"
+
+for program in xboard xvfb-run fairymax polyglot; do
+  if ! command -v "$program" >/dev/null; then
+    echo "SKIPPED: $program is not installed; the UCI match series did not run"
+    exit 77
+  fi
+done
+xboard=$(command -v xboard)
+fairymax=$(command -v fairymax)
+polyglot=$(command -v polyglot)
+
+all_series=(uci_blitz uci_increment uci_session)
+[ $# -gt 0 ] && all_series=("$@")
+
+series_games() { echo 2; }
+series_options() {
+  case $1 in
+    uci_blitz) echo "-tc 0:20 -inc 0 -adjudicateDrawMoves 100" ;;
+    uci_increment) echo "-tc 0:10 -inc 0.5 -adjudicateDrawMoves 100" ;;
+    # movestogo: ten moves in 15 seconds, again and again
+    uci_session) echo "-mps 10 -tc 0:15 -inc 0 -adjudicateDrawMoves 100" ;;
+  esac
+}
+# Options polyglot sets through setoption (the names hold blanks and "Value").
+series_engine_options() {
+  case $1 in
+    uci_blitz) printf 'Hash = 16\n' ;;
+    uci_increment) printf 'Hash = 4\nKeep Method = Deep\n' ;;
+    uci_session) printf 'Pawn Value = 90\nCastling Incentive = 40\n' ;;
+  esac
+}
+
+run_series() {
+  local name=$1 dir="$output/$1" games
+  games=$(series_games "$name")
+  rm -rf "$dir"
+  mkdir -p "$dir/home" "$dir/tarquen" "$dir/fairymax"
+  printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
+  chmod +x "$dir/fairymax.sh"
+  # The end of input after quit: tarquen then sends its counters as info strings.
+  {
+    printf '[PolyGlot]\nEngineDir = %s\nEngineCommand = %s\n' "$dir/tarquen" "$here/engine_wrapper.sh"
+    printf 'Log = true\nLogFile = %s\nResign = false\n\n[Engine]\n' "$dir/polyglot.log"
+    series_engine_options "$name"
+  } >"$dir/polyglot.ini"
+
+  local limit=$((games * 150 + 120))
+  local start=$SECONDS
+  HOME="$dir/home" TARQUEN="$tarquen" LOG_DIR="$dir" QUIT_MODE=eof \
+    setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
+      -fcp "$polyglot $dir/polyglot.ini" -fd "$dir/tarquen" \
+      -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \
+      -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseFirst false -reuseSecond false \
+      -autoCallFlag true -testClaims true -saveSettingsOnExit false -xponder \
+      -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
+      </dev/null >"$dir/xboard.log" 2>&1 &
+  local group=$!
+  local size=-1 still=0
+  while kill -0 "$group" 2>/dev/null; do
+    if grep -q 'final score' "$dir/xboard.log" 2>/dev/null; then
+      sleep 3
+      break
+    fi
+    if [ $((SECONDS - start)) -gt "$limit" ]; then
+      echo "timeout after $limit s" >"$dir/hung"
+      break
+    fi
+    local now
+    now=$(stat -c %s "$dir/debug.log" 2>/dev/null || echo 0)
+    if [ "$now" = "$size" ]; then
+      still=$((still + 1))
+      if [ "$still" -ge 120 ]; then
+        echo "no progress for 120 s" >"$dir/hung"
+        break
+      fi
+    else
+      size=$now
+      still=0
+    fi
+    sleep 1
+  done
+  kill -TERM -- "-$group" 2>/dev/null
+  sleep 2
+  kill -KILL -- "-$group" 2>/dev/null
+  wait "$group" 2>/dev/null
+  echo "$((SECONDS - start))" >"$dir/seconds"
+}
+
+# A series in which Fairy-Max crashed says nothing about tarquen: once more.
+run_series_with_retry() {
+  run_series "$1"
+  if grep -q '^[0-9]* <second: Segmentation fault' "$output/$1/debug.log" 2>/dev/null; then
+    echo "series $1: Fairy-Max crashed; playing the series again"
+    rm -rf "$output/$1.fairymax-crashed"
+    mv "$output/$1" "$output/$1.fairymax-crashed"
+    run_series "$1"
+  fi
+}
+
+mkdir -p "$output"
+pids=()
+for name in "${all_series[@]}"; do
+  run_series_with_retry "$name" &
+  pids+=($!)
+  sleep 3  # xvfb-run -a picks a free display; do not race for it
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+
+status=0
+for name in "${all_series[@]}"; do
+  python3 "$here/check_uci_match.py" "$output/$name" "$(series_games "$name")" || status=1
+done
+[ $status -ne 0 ] && echo "UCI match series failed; PGN files and logs are kept in $output"
+exit $status
