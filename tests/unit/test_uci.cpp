@@ -35,6 +35,7 @@ class FenSetUp : public ::testing::Test {
     OutputCapture quiet;
     useFixedKeySeed = true;
     InitHashKeys();
+    ResetPosition();  // the geometry is built on the framed board
     BuildGeometry();
     SetPieceValues();
   }
