@@ -218,6 +218,8 @@ void ApplyGuiOptions() {
   if (guiHashBits != 0) nrTtBits = guiHashBits;
 }
 
+// The bits of the table in use, or of the one the next new game builds
+// (19 when nothing chose a size).
 int TableBits() { return transpositionTable != nullptr ? indexBits + 1 : nrTtBits != 0 ? nrTtBits : 19; }
 
 const char* KeepMethodName() {
@@ -393,6 +395,13 @@ void CommandPosition(const char* p) {
 
 int OptionDefault(const ValueOption& option) { return settings.*option.field; }
 
+// The range of an option, widened to hold the value a settings file gave it.
+void OptionRange(const ValueOption& option, int& low, int& high) {
+  const int value = OptionDefault(option);
+  low = value < option.min ? value : option.min;
+  high = value > option.max ? value : option.max;
+}
+
 void SendOptions() {
   SendFormatted("option name Hash type spin default %d min %d max %d\n", HashBitsToMegabytes(TableBits()),
                 MinHashMegabytes, MaxHashMegabytes);
@@ -400,9 +409,12 @@ void SendOptions() {
   SendFormatted("option name Keep Method type combo default %s", KeepMethodName());
   for (const KeepChoice& choice : keepChoices) SendFormatted(" var %s", choice.name);
   Send("\n");
-  for (const ValueOption& option : valueOptions)
-    SendFormatted("option name %s type spin default %d min %d max %d\n", option.name, OptionDefault(option),
-                  option.min, option.max);
+  for (const ValueOption& option : valueOptions) {
+    int low, high;
+    OptionRange(option, low, high);
+    SendFormatted("option name %s type spin default %d min %d max %d\n", option.name, OptionDefault(option), low,
+                  high);
+  }
 }
 
 void CommandUci() {
@@ -498,8 +510,10 @@ void CommandSetOption(const char* p) {
   }
   for (ValueOption& option : valueOptions) {
     if (!SameText(name, option.name)) continue;
-    if (!numeric || number < option.min || number > option.max) {
-      SendFormatted("info string bad value for %s: %s (%d to %d)\n", option.name, value, option.min, option.max);
+    int low, high;
+    OptionRange(option, low, high);
+    if (!numeric || number < low || number > high) {
+      SendFormatted("info string bad value for %s: %s (%d to %d)\n", option.name, value, low, high);
       return;
     }
     option.guiValue = int(number);
