@@ -97,6 +97,31 @@ void SetupInitialPosition() {
   XorKey(plies[ply].key, castlingHashTable[Black][1]);
 }
 
+void SetCastlingRights(CastlingRights rights) {
+  static const struct {
+    CastlingRights right;
+    Colour colour;
+    int side;  // 0 king side, 1 queen side
+  } keys[4] = {{WhiteKingSide, White, 0}, {WhiteQueenSide, White, 1}, {BlackKingSide, Black, 0},
+               {BlackQueenSide, Black, 1}};
+  PlyRecord& here = plies[ply];
+  for (const auto& k : keys)
+    if ((here.castling ^ rights) & k.right) XorKey(here.key, castlingHashTable[k.colour][k.side]);
+  here.castling = rights;
+}
+
+CastlingRights HomeSquareCastlingRights() {
+  CastlingRights rights = 0;
+  for (int c = White; c >= Black; --c) {
+    const int homeRank = c == White ? 1 : 8;
+    if (board[MakeSquare(5, homeRank)] != PieceCode(KingBit | c)) continue;
+    const PieceCode rook = PieceCode(RookBit | c);
+    if (board[MakeSquare(8, homeRank)] == rook) rights |= c == White ? WhiteKingSide : BlackKingSide;
+    if (board[MakeSquare(1, homeRank)] == rook) rights |= c == White ? WhiteQueenSide : BlackQueenSide;
+  }
+  return rights;
+}
+
 // ---------------------------------------------------------------------------
 // Whole-position check
 

@@ -50,6 +50,11 @@ void ResetPosition();
 void PlacePiece(PieceCode piece, Square square);
 // The 32 pieces of the start position in the fixed slot order, all rights.
 void SetupInitialPosition();
+// The castling rights of the current ply, with the key changed to match.
+void SetCastlingRights(CastlingRights rights);
+// The rights of a set-up position: each king on its home square may castle
+// to the side where its rook stands on its home square.
+CastlingRights HomeSquareCastlingRights();
 // Whole-position check: board against piece lists and indices, king squares,
 // material and the key recomputed from scratch.  When positionalToo is set the
 // positional sums are recomputed from the evaluation tables as well.

@@ -32,6 +32,7 @@ int icsMode = 0;
 int blackStartsSetup = 0;
 int gameInitialised = 0;
 int positionEdited = 0;
+int castlingDisabled = 0;
 int32_t searchDepth = 96;
 int32_t timeBudget = 0;
 int32_t movesPerControl = 40;
@@ -50,6 +51,11 @@ char wordBuffer[256];
 
 static int32_t lastMemoryMegabytes = 0;
 static int protocolChosen = 0;
+// "a2a3" read in force mode: the next command tells whether it was a move or
+// the GUI's way of putting Black on move in the position it sets up next.
+static int a2a3Pending = 0;
+// In analyze mode: the position has to be analysed (again).
+static int analysisDue = 0;
 
 const char* const EngineVersion = "1.33wb QX";
 
@@ -64,6 +70,9 @@ void ResetFrontEndState() {
   blackStartsSetup = 0;
   gameInitialised = 0;
   positionEdited = 0;
+  castlingDisabled = 0;
+  a2a3Pending = 0;
+  analysisDue = 0;
   searchDepth = 96;
   timeBudget = 0;
   movesPerControl = 40;
@@ -83,7 +92,6 @@ void ResetFrontEndState() {
   lastMemoryMegabytes = 0;
   protocolChosen = 0;
   ResetUciState();
-  castleInputConverted = 0;
   suppressMoveRequired = 0;
   captureSeparator = '-';
   ResetGameEndState();
@@ -246,10 +254,12 @@ static bool EngineMove() {
   captureSeparator = engineColour == sideToMove ? 'x' : '-';
   if (forceMode) captureSeparator = '-';
   WriteMoveText(lastBestMove, wordBuffer);
+  char coordinates[8];
+  WriteCoordinateMove(lastBestMove, coordinates);
 
   // The GUI must read the move and all that follows it at once.
   BeginOutputBlock();
-  Print("move %s\n", wordBuffer);
+  Print("move %s\n", coordinates);
   ShowBoard();
   Print("move count = %d\n", moveCount);
   if (icsMode) Print("tellics whisper kibitz %s\n", wordBuffer);
@@ -260,9 +270,11 @@ static bool EngineMove() {
   if (icsMode) Print("tellics whisper kibitz best move score = %0.2f\n", double(bestScore) / 100);
   if (bestScore == 9999.0f) {
     PrintText(engineColour == White ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
+    EndOutputBlock();
+    // The board shows the mate, so that "undo" takes back the mating move.
+    MakeMove(lastBestMove);
     engineColour = Black;
     forceMode = 1;
-    EndOutputBlock();
     return true;
   }
   ApplyDrawOffers();
@@ -271,24 +283,12 @@ static bool EngineMove() {
   return true;
 }
 
-// The standard position of a new game, nothing played yet (a set-up
-// position never has castling rights).
-static bool IsNewGameStart() {
-  return ply == 0 && sideToMove == White && plies[0].castling == AllCastlingRights &&
-         board[MakeSquare(1, 2)] == WhitePawn && board[MakeSquare(1, 3)] == EmptySquare;
-}
-
-void BlackStartsIfSetUpSo() {
-  if (blackStartsSetup && ply == 0) sideToMove = Black;
-}
-
 static void CommandGo() {
   if (!gameInitialised && !positionEdited) {
     InitialiseGame();
     gameInitialised = 1;
   }
   goReceived = 1;
-  BlackStartsIfSetUpSo();
   engineColour = sideToMove;
   forceMode = 0;
   if (moveCount > 0) {
@@ -299,10 +299,22 @@ static void CommandGo() {
 }
 
 static void CommandNew() {
-  // A new game starts from the standard position with White on move.
+  // A new game of normal chess from the standard position with White on
+  // move; nothing of the previous game's end or its searches is kept.
   blackStartsSetup = 0;
+  castlingDisabled = 0;
+  ResetGameEndState();
+  moveNow = 0;
+  stopSearch = 0;
+  depthCap = 96;
+  repetitionSeen = 0;
+  fiftyMovesSeen = 0;
+  searchScore = 0;
+  bestScore = 0.0f;
   gameInitialised = 1;
   InitialiseGame();
+  // An analysis goes on with the new position; the engine does not move.
+  if (analyzeMode) forceMode = 1;
   engineColour = Black;
   moveCount = 0;
   if (icsMode) PrintText("tellics say Thanks for playing me!\n");
@@ -314,14 +326,24 @@ static void CommandSd() {
   timeMode = BudgetAsSet;
   timeBudget = 33554432;
   hardTimeLimit = HardLimitIsBudget;
-  searchDepth = int8_t(depth);
+  // The search goes 1 to 96 plies deep.
+  if (depth < 1) depth = 1;
+  if (depth > 96) depth = 96;
+  searchDepth = depth;
   Print("\ndepth set to %d\n", depth);
 }
 
 static void CommandVariant() {
   char name[256];
-  if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name)) return;
-  if (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0) PrintText("unknown variant\n");
+  if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name) ||
+      (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0)) {
+    PrintText("unknown variant\n");
+    return;
+  }
+  // Without castling neither side keeps a right, in this position or in
+  // one set up later; "new" starts normal chess again.
+  castlingDisabled = strcmp(name, "nocastle") == 0;
+  if (castlingDisabled) SetCastlingRights(0);
 }
 
 static void CommandMemory() {
@@ -367,11 +389,17 @@ static void CommandName() {
 
 static void CommandAnalyze() {
   forceMode = 1;
-  timeBudget = 10000000;
-  hardTimeLimit = HardLimitIsBudget;
   analyzeMode = 1;
   searchDepth = 96;
-  BlackStartsIfSetUpSo();
+  analysisDue = 1;
+}
+
+// Analysis of the current position; any command waiting on the input ends
+// it, and the loop starts it again after that command while analyze mode lasts.
+static void Analyse() {
+  analysisDue = 0;
+  timeBudget = 10000000;
+  hardTimeLimit = HardLimitIsBudget;
   ScaleTables();
   if (!GameHasRoom()) return;
   Think(96, lastBestMove, searchScore);
@@ -416,7 +444,6 @@ static void CommandMoveNow() {
 // Row 42: a word made only of move characters goes to the move reader.
 static void MoveOrUnknown() {
   if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
-    BlackStartsIfSetUpSo();
     ParseMove(wordBuffer);
   } else if (moveCount != 0) {
     Print("Error (unknown command): %s\n", wordBuffer);
@@ -453,9 +480,11 @@ static void Dispatch() {
     // ignored
   } else if (Is("edit")) {
     EditPosition();
+    blackStartsSetup = 0;
   } else if (Is("white")) {
     engineColour = bookthinkerOn ? White : Black;
-    // White on move: the last of "white" and "black" before the first move counts.
+    // White on move: the last of "white" and "black" before the first move
+    // counts, also for a position set up next.
     if (ply == 0) {
       blackStartsSetup = 0;
       sideToMove = White;
@@ -463,15 +492,17 @@ static void Dispatch() {
   } else if (Is("black")) {
     engineColour = bookthinkerOn ? Black : White;
     if (moveCount < INT32_MAX) ++moveCount;
-    // Black on move: a GUI says so before it sets up such a position.
-    if (ply == 0) blackStartsSetup = 1;
-  } else if (Is("a2a3") && moveCount == 0) {
-    // The word that puts Black on move in a set-up position ("new", "force",
-    // "a2a3", "edit" from a GUI, or "a2a3" after edit mode).  In a game that
-    // starts from the standard position it is also White's first move, and a
-    // GUI that sends it as a move keeps it on its board, so it is played.
-    blackStartsSetup = 1;
-    if (IsNewGameStart()) ParseMove(wordBuffer);
+    // Black on move, now and in a position set up next (a GUI may say so
+    // before it sets one up).
+    if (ply == 0) {
+      blackStartsSetup = 1;
+      sideToMove = Black;
+    }
+  } else if (Is("a2a3") && forceMode) {
+    // Directly before "edit" the word puts Black on move in the position
+    // set up; before anything else it is a move.  Outside force mode it is
+    // always a move, which the engine answers at once.
+    a2a3Pending = 1;
   } else if (Is("force")) {
     engineColour = Black;
     forceMode = 1;
@@ -517,6 +548,13 @@ static void Dispatch() {
   }
 }
 
+// The "a2a3" held back by the dispatch, played as the move it is.
+static void PlayPendingA2a3() {
+  a2a3Pending = 0;
+  char word[256] = "a2a3";
+  ParseMove(word);
+}
+
 int CommandLoop() {
   bestScore = 0.0f;
   forceMode = 1;
@@ -525,7 +563,14 @@ int CommandLoop() {
       if (!EngineMove()) return 1;
       continue;
     }
-    if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) return 1;
+    if (analyzeMode && analysisDue) {
+      Analyse();
+      continue;
+    }
+    if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) {
+      if (a2a3Pending) PlayPendingA2a3();
+      return 1;
+    }
     if (inputLine[0] == '\n') continue;
     TakeFirstWord();
     // The first command word chooses the protocol: "uci" hands the rest of
@@ -537,6 +582,16 @@ int CommandLoop() {
     if (!xboardMode) PrintText("\n> ");
     // A line of only blanks holds no command and no move.
     if (wordBuffer[0] == '\0') continue;
+    if (a2a3Pending) {
+      if (Is("edit"))
+        blackStartsSetup = 1;
+      else
+        PlayPendingA2a3();
+      a2a3Pending = 0;
+    }
     Dispatch();
+    // The command ended the analysis (or started it); it goes on with the
+    // position as the command left it.
+    if (analyzeMode) analysisDue = 1;
   }
 }

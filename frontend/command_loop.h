@@ -12,9 +12,12 @@ extern int goReceived;
 extern int32_t moveCount;
 extern int xboardMode;
 extern int icsMode;
+// The position that edit mode sets up next has Black on move.
 extern int blackStartsSetup;
 extern int gameInitialised;
 extern int positionEdited;
+// Set by "variant nocastle": no side may castle.
+extern int castlingDisabled;
 extern int32_t searchDepth;
 extern int32_t timeBudget;
 extern int32_t movesPerControl;
@@ -34,9 +37,6 @@ extern Move lastBestMove;
 extern char inputLine[256];
 extern char wordBuffer[256];
 
-// After "a2a3" or "black", "go", "analyze" and the first move read find a
-// game without moves with Black on move; a game with moves keeps its side.
-void BlackStartsIfSetUpSo();
 // Runs until end of input, a resignation or a draw claim; returns 1.
 int CommandLoop();
 // Back to the state of a fresh process (used by tests).

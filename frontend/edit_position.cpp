@@ -30,6 +30,9 @@ void EditPosition() {
       PlacePieceFromText(text);
     }
   }
+  // A king and a rook on their home squares may castle, as the GUI assumes.
+  if (!castlingDisabled) SetCastlingRights(HomeSquareCastlingRights());
+  if (blackStartsSetup) sideToMove = Black;
   ShowBoard();
 }
 

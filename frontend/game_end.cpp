@@ -52,13 +52,15 @@ void MaterialCensus() {
       else if (piece & QueenBit) ++count[colour][Queens];
     }
   }
+  // The material as it stands now: a take-back can bring pieces back.
   int total = 0;
   for (int colour = 0; colour < 2; ++colour) {
     const int pieces = count[colour][Knights] + count[colour][Bishops] + count[colour][Rooks] + count[colour][Queens];
-    if (pieces + count[colour][Pawns] == 0) sideHasBareKing[colour] = 1;
-    if (count[colour][Pawns] > 0 && pieces == 0) sideHasOnlyPawns[colour] = 1;
+    sideHasBareKing[colour] = pieces + count[colour][Pawns] == 0;
+    sideHasOnlyPawns[colour] = count[colour][Pawns] > 0 && pieces == 0;
     total += pieces + count[colour][Pawns];
   }
+  insufficientMaterial = 0;
   if (insufDrawOn && endgamePhase) {
     const int minors = count[White][Knights] + count[White][Bishops] + count[Black][Knights] + count[Black][Bishops];
     if (total == 0 || (total == 1 && minors == 1)) insufficientMaterial = 1;

@@ -7,13 +7,11 @@
 #include "board/move_gen.h"
 #include "board/move_list.h"
 #include "board/position.h"
-#include "config/hash_keys.h"
 #include "frontend/command_loop.h"
 #include "frontend/platform.h"
 
 char pieceLetters[256];
 char captureSeparator = '-';
-int castleInputConverted = 0;
 int suppressMoveRequired = 0;
 
 static const MoveText kingSideDigits = "  0-0  ";
@@ -39,6 +37,19 @@ void SetCaptureSeparator() { captureSeparator = (engineColour == sideToMove && !
 
 static inline char RankDigit(Square s) { return char('0' + ((s >> 4) - 1)); }
 static inline char FileLetter(Square s) { return char((s & 15) + 0x60); }
+
+void WriteCoordinateMove(const Move& move, char* text) {
+  static const char promotionLetters[] = "qrbn";
+  static const PieceCode promotionKinds[] = {QueenBit, RookBit, BishopBit, KnightBit};
+  int n = 0;
+  text[n++] = FileLetter(move.from);
+  text[n++] = RankDigit(move.from);
+  text[n++] = FileLetter(move.to);
+  text[n++] = RankDigit(move.to);
+  for (int i = 0; i < 4; ++i)
+    if (move.promotion != 0 && (move.promotion & promotionKinds[i])) text[n++] = promotionLetters[i];
+  text[n] = '\0';
+}
 
 void WriteMoveText(const Move& move, char* text) {
   const bool engineMoves = engineColour == sideToMove;
@@ -87,14 +98,26 @@ static PieceCode PromotionKind(char letter) {
 static bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
 static bool IsRank(char c) { return c >= '1' && c <= '8'; }
 
-// A coordinate castling word for the side to move: the king's from and to squares.
-static bool CastlingWord(const char* word, Square& from, Square& to) {
-  const char* kingSide = sideToMove == White ? "e1g1" : "e8g8";
-  const char* queenSide = sideToMove == White ? "e1c1" : "e8c8";
-  if (strcmp(word, kingSide) != 0 && strcmp(word, queenSide) != 0) return false;
-  from = MakeSquare(word[0] - 'a' + 1, word[1] - '0');
-  to = MakeSquare(word[2] - 'a' + 1, word[3] - '0');
-  return board[from] == (KingBit | sideToMove);
+// The castling a word asks for, by its kind: "O-O" and "O-O-O" (letters or
+// digits, with a check sign or not), or the king of the side to move making
+// its two-square step from its home square ("e1g1", "e8-c8").  0 for none.
+static MoveFlags CastlingKind(const char* word) {
+  char plain[8];
+  size_t n = 0;
+  for (const char* p = word; *p != '\0'; ++p) {
+    if (*p == '-') continue;
+    if ((*p == '+' || *p == '#') && p[1] == '\0') break;
+    if (n + 1 >= sizeof plain) return 0;
+    plain[n++] = *p;
+  }
+  plain[n] = '\0';
+  if (strcmp(plain, "OO") == 0 || strcmp(plain, "00") == 0) return CastleKingSide;
+  if (strcmp(plain, "OOO") == 0 || strcmp(plain, "000") == 0) return CastleQueenSide;
+  if (n != 4 || plain[0] != 'e' || plain[1] != plain[3] || (plain[2] != 'g' && plain[2] != 'c')) return 0;
+  const char homeRank = sideToMove == White ? '1' : '8';
+  if (plain[1] != homeRank) return 0;
+  if (board[MakeSquare(5, homeRank - '0')] != PieceCode(KingBit | sideToMove)) return 0;
+  return plain[2] == 'g' ? CastleKingSide : CastleQueenSide;
 }
 
 static void PlayParsedMove(const Move& move) {
@@ -102,34 +125,25 @@ static void PlayParsedMove(const Move& move) {
   ++moveCount;
 }
 
-// Positions set up in edit mode have no castling rights, but the GUI knows
-// them: castling it sends is played when king and rook stand on their
-// squares and the generator finds the castling legal once the right is given.
-static bool PlayUnrecordedCastling(Square from, Square to) {
-  const bool kingSide = to > from;
-  const CastlingRights right = sideToMove == White ? (kingSide ? WhiteKingSide : WhiteQueenSide)
-                                                   : (kingSide ? BlackKingSide : BlackQueenSide);
-  PlyRecord& record = plies[ply];
-  if (record.castling & right) return false;  // the right exists, so the generator has judged it
-  const Square rookSquare = Square(kingSide ? from + 3 : from - 4);
-  if (board[rookSquare] != PieceCode(RookBit | sideToMove)) return false;
-  const HashKey rightKey = castlingHashTable[sideToMove][kingSide ? 0 : 1];
-  record.castling |= right;
-  XorKey(record.key, rightKey);
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  Move castle = NoMove;
-  for (int i = 0; i < count; ++i) {
-    if ((list[i].flags & (CastleKingSide | CastleQueenSide)) && list[i].from == from && list[i].to == to)
-      castle = list[i];
-  }
-  if (count > 0) FreeMoveList(list);
-  if (castle.from != 0) PlayParsedMove(castle);
-  // The position before the move keeps the rights it had.
-  record.castling &= CastlingRights(~right);
-  XorKey(record.key, rightKey);
-  return castle.from != 0;
+// A word written as a move: castling, or a square (after a piece letter)
+// and more move characters ("e2e4", "e7e8q", "Nf3", "e4xd5").  Other words
+// (".", bytes, long runs of letters) are no move a GUI would take back.
+static bool LooksLikeMove(const char* word) {
+  if (CastlingKind(word) != 0) return true;
+  const char* p = word;
+  if (*p != '\0' && strchr("KQRBN", *p) != nullptr) ++p;
+  if (!IsFile(p[0]) || !IsRank(p[1])) return false;
+  for (p += 2; *p != '\0'; ++p)
+    if (strchr("abcdefgh12345678qrbnQRBNx=+#-", *p) == nullptr) return false;
+  return strlen(word) <= 8;
+}
+
+// A refused move: a word written as a move first gets the protocol's
+// rejection with the word as the GUI sent it, so that the GUI takes the move
+// back; then the engine's own line.
+static void RefuseMove(const char* received, const char* reported) {
+  if (LooksLikeMove(received)) Print("Illegal move: %s\n", received);
+  Print("Error (ambiguous move): %s\n", reported);
 }
 
 void ParseMove(char* word) {
@@ -137,18 +151,18 @@ void ParseMove(char* word) {
 
   size_t length = strnlen(word, sizeof wordBuffer - 1);
   word[length] = '\0';
+  char received[256];
+  memcpy(received, word, length + 1);
 
-  // What the GUI really asked for: a promotion piece, or castling written as
-  // the king's move.  The rewritten word below drops this information.
+  // What the GUI really asked for: a promotion piece, or castling.  The
+  // rewritten word below drops this information.
   PieceCode wantedPromotion = 0;
   if (length == 5 && IsFile(word[0]) && IsRank(word[1]) && IsFile(word[2]) && IsRank(word[3]))
     wantedPromotion = PromotionKind(word[4]);
   if (length == 6 && word[2] == '-' && IsFile(word[0]) && IsRank(word[1]) && IsFile(word[3]) && IsRank(word[4]))
     wantedPromotion = PromotionKind(word[5]);
-  Square castleFrom = 0, castleTo = 0;
-  const bool castling = CastlingWord(word, castleFrom, castleTo);
+  const MoveFlags castling = length > 0 ? CastlingKind(word) : 0;
 
-  bool rewritten = false;
   if (length == 0) {
     // In force mode an empty word would match the first legal move.
     if (!forceMode && suppressMoveRequired) {
@@ -159,36 +173,22 @@ void ParseMove(char* word) {
     BuildPieceLetters();
     return;
   }
-  if (strchr(word, '-') != nullptr) {
-    // Already in dash form (e2-e4, O-O, e7-e8q).
-    if (length >= 6 && PromotionKind(word[5]) != 0) word[5] = '\0';
-    rewritten = true;
-  }
-  if (!rewritten && (engineColour == sideToMove || goReceived || forceMode) && !castleInputConverted) {
-    const CastlingRights rights = plies[ply].castling;
-    const bool kingSideRight = rights & (sideToMove == White ? WhiteKingSide : BlackKingSide);
-    const bool queenSideRight = rights & (sideToMove == White ? WhiteQueenSide : BlackQueenSide);
-    if ((strcmp(word, "e8g8") == 0 || strcmp(word, "e1g1") == 0) && kingSideRight) {
-      strcpy(word, "0-0");
-      castleInputConverted = 1;
-      rewritten = true;
-    } else if ((strcmp(word, "e8c8") == 0 || strcmp(word, "e1c1") == 0) && queenSideRight) {
-      strcpy(word, "0-0-0");
-      castleInputConverted = 1;
-      rewritten = true;
+  if (castling == 0) {
+    if (strchr(word, '-') != nullptr) {
+      // Already in dash form (e2-e4, e7-e8q).
+      if (length >= 6 && PromotionKind(word[5]) != 0) word[5] = '\0';
+    } else {
+      // e2e4 -> e2-e4; a promotion letter is dropped.
+      char plain[6];
+      size_t n = 0;
+      for (size_t i = 0; i < 2 && i < length; ++i) plain[n++] = word[i];
+      if (length >= 2) {
+        plain[n++] = '-';
+        for (size_t i = 2; i < 4 && i < length; ++i) plain[n++] = word[i];
+      }
+      plain[n] = '\0';
+      memcpy(word, plain, n + 1);
     }
-  }
-  if (!rewritten) {
-    // e2e4 -> e2-e4; a promotion letter is dropped.
-    char plain[6];
-    size_t n = 0;
-    for (size_t i = 0; i < 2 && i < length; ++i) plain[n++] = word[i];
-    if (length >= 2) {
-      plain[n++] = '-';
-      for (size_t i = 2; i < 4 && i < length; ++i) plain[n++] = word[i];
-    }
-    plain[n] = '\0';
-    memcpy(word, plain, n + 1);
   }
 
   if (ply >= MaxGamePlies) {
@@ -202,17 +202,15 @@ void ParseMove(char* word) {
   int count = 0;
   GenerateMoves(list, count);
   const Move* chosen = nullptr;
-  if (castling) {
-    for (int i = 0; i < count && chosen == nullptr; ++i) {
-      if ((list[i].flags & (CastleKingSide | CastleQueenSide)) && list[i].from == castleFrom &&
-          list[i].to == castleTo)
-        chosen = &list[i];
-    }
-  }
-  // A king's two-square word never stands for the other castling.
+  // Castling is matched by its kind only, and nothing else plays castling.
   const size_t wordLength = strlen(word);
-  for (int i = 0; i < count && chosen == nullptr && !castling; ++i) {
+  for (int i = 0; i < count && chosen == nullptr; ++i) {
     const Move& move = list[i];
+    const MoveFlags kind = MoveFlags(move.flags & (CastleKingSide | CastleQueenSide));
+    if (castling != 0 || kind != 0) {
+      if (kind != 0 && kind == castling) chosen = &move;
+      continue;
+    }
     if (wantedPromotion != 0 && (move.flags & Promotion) && (move.promotion & ~ColourBit) != wantedPromotion)
       continue;
     SetCaptureSeparator();
@@ -229,7 +227,7 @@ void ParseMove(char* word) {
     PlayParsedMove(move);
   } else {
     if (count > 0) FreeMoveList(list);
-    if (!castling || !PlayUnrecordedCastling(castleFrom, castleTo)) Print("Error (ambiguous move): %s\n", word);
+    RefuseMove(received, word);
   }
   BuildPieceLetters();
 }

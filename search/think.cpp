@@ -101,15 +101,15 @@ void MoveToFront(Move* list, int i) {
   rootVariations[0] = line;
 }
 
+// The game is over: the result is announced (an analysis only stops), and
+// the engine waits in force mode.  No flag of this search is left for the next.
 void NoLegalMove(Move& resultMove) {
   if (SideToMoveInCheck()) {
-    if (bestScore == 9999.0f || (bestScore == -9999.0f && resignOn))
-      PrintText(sideToMove == Black ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
-  } else {
+    if (!analyzeMode) PrintText(sideToMove == Black ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
+  } else if (!analyzeMode) {
     PrintText("1/2-1/2 {Stalemate}\n");
   }
   engineColour = Black;
-  moveNow = 1;
   forceMode = 1;
   resultMove.from = 0;
 }

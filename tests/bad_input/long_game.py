@@ -22,12 +22,28 @@ import tempfile
 
 
 def coordinate(text):
-    """A move text of the engine or of the history (" e2-e4 ", "Ng1-f3",
-    " e4xd5 ", " e7-e8Q") in the coordinate form without promotion letter."""
+    """A move text of the history (" e2-e4 ", "Ng1-f3", " e4xd5 ", " e7-e8Q")
+    in the coordinate form without promotion letter; castling ("  O-O  ",
+    " 0-0-0 ") stays a castling word, as the text does not name the side."""
     text = text.strip()
+    if text in ("O-O", "0-0"):
+        return "O-O"
+    if text in ("O-O-O", "0-0-0"):
+        return "O-O-O"
     if text and text[0] in "KQRBN" and len(text) > 5:
         text = text[1:]
-    return text.replace("-", "").replace("x", "")[:4]
+    return engine_move(text.replace("-", "").replace("x", "")[:4])
+
+
+def engine_move(text):
+    """The engine's move line ("e2e4", "e7e8q", "e1g1") in the same form as
+    coordinate() gives: the steps of castling become castling words (on both
+    sides of the comparison, so another piece's e1g1 still compares equal)."""
+    if text in ("e1g1", "e8g8"):
+        return "O-O"
+    if text in ("e1c1", "e8c8"):
+        return "O-O-O"
+    return text[:4]
 
 
 def main(engine, fixture):
@@ -61,9 +77,9 @@ def main(engine, fixture):
         if current is not None:
             current = None
             engine_moves.append([])
-        match = re.match(r"move (.{7})$", line)
+        match = re.match(r"move ([a-h][1-8][a-h][1-8][qrbn]?)$", line)
         if match:
-            engine_moves[-1].append(coordinate(match.group(1)))
+            engine_moves[-1].append(engine_move(match.group(1)))
         if re.match(r"(Error|ERROR|Illegal)", line):
             problems.append("engine said: " + line)
 

@@ -24,6 +24,11 @@ if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
     if(signalSteps)
       continue()
     endif()
+    # So do transcripts marked as native only.
+    file(STRINGS ${transcript} nativeMark REGEX "^label: native$")
+    if(nativeMark)
+      continue()
+    endif()
     add_test(NAME windows_${name}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/run_transcripts.py
                      --wrapper ${WINE_PROGRAM} ${WINDOWS_BUILD_DIR}/tarquen.exe ${transcript})

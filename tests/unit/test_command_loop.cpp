@@ -182,14 +182,19 @@ TEST_F(CommandLoopTest, TimeWithoutRoomForTheDivisor) {
   EXPECT_EQ(timeBudget, 7317);  // forty moves to go: 300 s / 41
 }
 
-TEST_F(CommandLoopTest, SdReducesTheDepthToEightBits) {
+TEST_F(CommandLoopTest, SdKeepsTheDepthWithinOneToNinetySix) {
   EXPECT_EQ(Run("sd 4\n"), "\ndepth set to 4\n");
   EXPECT_EQ(searchDepth, 4);
   EXPECT_EQ(timeBudget, 33554432);
-  EXPECT_EQ(Run("sd 200\n"), "\ndepth set to 200\n");
-  EXPECT_EQ(searchDepth, -56);
-  EXPECT_EQ(Run("sd 99999999999\n"), "\ndepth set to 2147483647\n");
-  EXPECT_EQ(searchDepth, -1);
+  const struct {
+    const char* line;
+    int depth;
+  } cases[] = {{"sd 1\n", 1},   {"sd 96\n", 96},  {"sd 97\n", 96},         {"sd 200\n", 96},
+               {"sd 0\n", 1},   {"sd -129\n", 1}, {"sd 99999999999\n", 96}, {"sd -99999999999\n", 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.line), "\ndepth set to " + std::to_string(c.depth) + "\n") << c.line;
+    EXPECT_EQ(searchDepth, c.depth) << c.line;
+  }
   timeBudget = 5;
   EXPECT_EQ(Run("sd\nsd x\n"), "");  // no number: nothing changes
   EXPECT_EQ(timeBudget, 5);
@@ -253,38 +258,58 @@ TEST_F(CommandLoopTest, MoveNowNeedsAnEarlierSearch) {
 TEST_F(CommandLoopTest, NothingMovesBeforeAGame) {
   // No "new" or "go": the board is empty and the engine never moves.
   ResetPosition();
-  EXPECT_EQ(Run("e2e4\nwhite\nblack\nd2d4\n"), "Error (ambiguous move): e2-e4\nError (ambiguous move): d2-d4\n");
+  EXPECT_EQ(Run("e2e4\nwhite\nblack\nd2d4\n"),
+            "Illegal move: e2e4\nError (ambiguous move): e2-e4\nIllegal move: d2d4\nError (ambiguous move): d2-d4\n");
   EXPECT_EQ(ply, 0);
   EXPECT_EQ(forceMode, 1);
 }
 
-TEST_F(CommandLoopTest, A2a3FirstMeansBlackToMove) {
-  // On a set-up position (no castling rights) the word only puts Black on move.
-  ArrangeStartPosition();
-  plies[0].castling = 0;
-  gameInitialised = 1;
-  forceMode = 1;
-  Run("a2a3\nforce\n");
-  EXPECT_EQ(blackStartsSetup, 1);
-  EXPECT_EQ(ply, 0);
-  // In the standard position of a new game it is also White's first move:
-  // a GUI that sends it keeps the pawn on a3, and so must the engine.
-  ResetFrontEndState();
-  xboardMode = 1;
-  ArrangeStartPosition();
-  gameInitialised = 1;
-  Run("force\na2a3\n");
-  EXPECT_EQ(blackStartsSetup, 1);
+// "a2a3" directly before "edit" puts Black on move in the position set up,
+// at any point of a game; any other "a2a3" is a move.
+TEST_F(CommandLoopTest, A2a3BeforeEditMeansBlackToMove) {
+  const struct {
+    const char* input;
+    int plies;        // plies of the game afterwards
+    Colour side;      // side to move afterwards
+    bool pawnOnA3;
+  } cases[] = {
+      {"new\nforce\na2a3\nedit\n#\nKe1\nPa2\nc\nKe8\n.\n", 0, Black, false},
+      {"new\nforce\na2a3\n\nedit\n#\nKe1\nPa2\nc\nKe8\n.\n", 0, Black, false},  // empty lines do not count
+      // Mid-game, whichever side is on move and whether a2a3 could be played or not.
+      {"new\nforce\ne2e4\na2a3\nedit\n#\nKe1\nc\nKe8\n.\n", 0, Black, false},
+      {"new\nforce\ne2e4\ne7e5\na2a3\nedit\n#\nKe1\nc\nKe8\n.\n", 0, Black, false},
+      // Not followed by edit: a move, also after "go" halved the move count to 0.
+      {"new\nforce\na2a3\n", 1, Black, true},
+      {"new\nforce\na2a3\nping 1\n", 1, Black, true},
+      {"new\nforce\ne2e4\ne7e5\na2a3\n", 3, Black, true},
+      {"new\nforce\ne2e4\ngo\nforce\na2a3\n", 3, Black, true},
+      {"new\na2a3\nforce\n", 2, White, true},  // outside force mode the engine answers it
+      // The Black start belongs to the set-up position only.
+      {"new\nforce\na2a3\nedit\n#\nKe1\nc\nKe8\n.\nnew\n", 0, White, false},
+      {"new\nforce\na2a3\nedit\n#\nKe1\nc\nKe8\n.\nedit\n#\nKe1\nc\nKe8\n.\n", 0, White, false},
+  };
+  for (const auto& c : cases) {
+    ResetFrontEndState();
+    xboardMode = 1;
+    std::string input = c.input;
+    input.replace(0, 4, "new\nsd 1\n");
+    const std::string output = Run(input);
+    EXPECT_EQ(output.find("Illegal"), std::string::npos) << c.input << output;
+    EXPECT_EQ(ply, c.plies) << c.input;
+    EXPECT_EQ(sideToMove, c.side) << c.input;
+    EXPECT_EQ(board[Sq("a3")] == WhitePawn, c.pawnOnA3) << c.input;
+  }
+}
+
+// A take-back to the start of a game from the standard position gives White the move.
+TEST_F(CommandLoopTest, A2a3TakenBackLeavesWhiteOnMove) {
+  const std::string output = Run("new\nforce\na2a3\ne7e5\nremove\ne2e4\n");
+  EXPECT_EQ(output.substr(output.find("Undoing")), "Undoing move 1... e7-e5 \nUndoing move 1. a2-a3 \n");
   ASSERT_EQ(ply, 1);
-  EXPECT_EQ(board[MakeSquare(1, 3)], WhitePawn);
-  // With a move count the word is a move again.
-  ResetFrontEndState();
-  xboardMode = 1;
-  ArrangeStartPosition();
-  gameInitialised = 1;
-  Run("force\ne2e4\ne7e5\na2a3\n");
-  EXPECT_EQ(blackStartsSetup, 0);
-  EXPECT_EQ(ply, 3);
+  EXPECT_EQ(board[Sq("e4")], WhitePawn);
+  EXPECT_EQ(sideToMove, Black);
+  // Nothing was played before the set-up: unknown words are still ignored.
+  EXPECT_EQ(Run("new\nforce\na2a3\nedit\n#\nKe1\nc\nKe8\n.\nxyz\n").find("xyz"), std::string::npos);
 }
 
 TEST_F(CommandLoopTest, HostileLinesAreHandledAndTheLoopGoesOn) {
@@ -360,7 +385,6 @@ TEST_F(EngineMoveTest, NewThenGoPlaysWhiteAtOnce) {
 TEST_F(EngineMoveTest, A2a3ThenGoPlaysBlack) {
   // The GUI's sequence for a set-up position with Black on move.
   Run("new\nforce\na2a3\nedit\n#\nKe1\nRa1\nc\nKe8\nPa7\n.\nsd 1\ngo\n");
-  EXPECT_EQ(blackStartsSetup, 1);
   EXPECT_EQ(engineColour, Black);
   ASSERT_EQ(ply, 1);
   EXPECT_EQ(ColourOf(board[plies[0].move.to]), Black);
@@ -441,7 +465,7 @@ namespace {
 TEST_F(EngineMoveTest, BlackStartDoesNotFlipALaterTurn) {
   // White's pieces stand on rank 1 and Black's on ranks 7 and 8, so the
   // square a move starts from tells who made it.
-  Run("new\nedit\n#\nKe1\nRa1\nc\nKe8\nPa7\n.\na2a3\nsd 1\ngo\nforce\ngo\n");
+  Run("new\nforce\na2a3\nedit\n#\nKe1\nRa1\nc\nKe8\nPa7\n.\nsd 1\ngo\nforce\ngo\n");
   ASSERT_EQ(ply, 2);
   EXPECT_GE(RankOf(plies[0].move.from), 7);
   EXPECT_EQ(RankOf(plies[1].move.from), 1);

@@ -103,6 +103,29 @@ TEST_F(NotationTest, CastlingTextsDependOnMoverAndGo) {
   }
 }
 
+// The engine's move line: squares only, castling as the king's step, a
+// lower-case promotion letter.
+TEST_F(NotationTest, CoordinateTextOfTheEnginesMove) {
+  const struct {
+    Move move;
+    const char* text;
+  } cases[] = {
+      {{Sq("e2"), Sq("e4"), 0, 0, DoublePush}, "e2e4"},
+      {{Sq("e1"), Sq("g1"), 0, 0, CastleKingSide}, "e1g1"},
+      {{Sq("e8"), Sq("c8"), 0, 0, CastleQueenSide}, "e8c8"},
+      {{Sq("e5"), Sq("d6"), BlackPawn, 0, EnPassant}, "e5d6"},
+      {{Sq("e7"), Sq("e8"), 0, WhiteQueen, Promotion}, "e7e8q"},
+      {{Sq("b2"), Sq("a1"), WhiteRook, BlackKnight, Promotion}, "b2a1n"},
+      {{Sq("a7"), Sq("b8"), 0, WhiteRook, Promotion}, "a7b8r"},
+      {{Sq("h2"), Sq("h1"), 0, BlackBishop, Promotion}, "h2h1b"},
+  };
+  for (const auto& c : cases) {
+    char text[8];
+    WriteCoordinateMove(c.move, text);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
 TEST_F(NotationTest, CoordinateMovesAreMatchedAndStoredWithoutLetters) {
   ArrangeStartPosition();
   EXPECT_EQ(Parse("e2e4"), "");
@@ -126,17 +149,20 @@ TEST_F(NotationTest, ShortWordsPlayTheFirstMoveWithThatPrefix) {
   EXPECT_EQ(plies[0].move.to, Sq("e3"));  // the single push is generated first
 }
 
-TEST_F(NotationTest, UnmatchedWordsReportTheRewrittenWord) {
+TEST_F(NotationTest, UnmatchedWordsAreRefusedAsSentAndReportedAsRewritten) {
   ArrangeStartPosition();
   const struct {
     const char* word;
     const char* error;
   } cases[] = {
-      {"a1a1", "Error (ambiguous move): a1-a1\n"},
-      {"O-O", "Error (ambiguous move): O-O\n"},
-      {"e2e5", "Error (ambiguous move): e2-e5\n"},
-      {"z9", "Error (ambiguous move): z9-\n"},
-      {"Nf3", "Error (ambiguous move): Nf-3\n"},
+      {"a1a1", "Illegal move: a1a1\nError (ambiguous move): a1-a1\n"},
+      {"O-O", "Illegal move: O-O\nError (ambiguous move): O-O\n"},
+      {"e2e5", "Illegal move: e2e5\nError (ambiguous move): e2-e5\n"},
+      {"z9", "Error (ambiguous move): z9-\n"},  // no move: no "Illegal move"
+      {".", "Error (ambiguous move): .\n"},
+      {"O-O-O-O", "Error (ambiguous move): O-O-O-O\n"},
+      {"e4xd5", "Illegal move: e4xd5\nError (ambiguous move): e4-xd\n"},
+      {"Nf3", "Illegal move: Nf3\nError (ambiguous move): Nf-3\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(c.word), c.error) << c.word;
@@ -187,25 +213,27 @@ TEST_F(NotationTest, PromotionPlaysThePieceTheOpponentNamed) {
   }
 }
 
-// Castling typed as the king's move is always played as castling.
-TEST_F(NotationTest, CastlingInCoordinateForm) {
+// Castling is read by its kind, from the king's two-square move or the
+// castling words, for the side to move only; a refusal names the word sent.
+TEST_F(NotationTest, CastlingIsMatchedByItsKind) {
   const char* pieces = "WKe1 WRh1 WRa1 BKe8 BRh8 BRa8";
   const struct {
-    const char* name;
     Colour side, engine;
-    int go, force, converted;
+    int go, force;
     const char* word;
-    MoveFlags flags;
+    MoveFlags flags;  // 0: refused
   } cases[] = {
-      {"before go", White, Black, 0, 0, 0, "e1g1", CastleKingSide},
-      {"before go, queen side", White, Black, 0, 0, 0, "e1c1", CastleQueenSide},
-      {"after go", Black, White, 1, 0, 0, "e8g8", CastleKingSide},
-      {"after go, queen side", Black, White, 1, 0, 0, "e8c8", CastleQueenSide},
-      {"second castling after go", Black, White, 1, 0, 1, "e8g8", CastleKingSide},
-      {"second castling before go", White, Black, 0, 0, 1, "e1c1", CastleQueenSide},
-      {"force mode", White, Black, 0, 1, 0, "e1g1", CastleKingSide},
-      {"force mode after go", Black, Black, 1, 1, 1, "e8c8", CastleQueenSide},
-      {"force mode after go, the other side's word", White, Black, 1, 1, 0, "e8g8", CastleKingSide},
+      {White, Black, 0, 0, "e1g1", CastleKingSide},
+      {White, Black, 0, 0, "e1c1", CastleQueenSide},
+      {Black, White, 1, 0, "e8g8", CastleKingSide},
+      {Black, White, 1, 0, "e8c8", CastleQueenSide},
+      {White, Black, 0, 1, "e1-g1", CastleKingSide},
+      {Black, Black, 1, 1, "O-O", CastleKingSide},
+      {Black, Black, 1, 1, "O-O-O", CastleQueenSide},
+      {White, Black, 1, 1, "O-O+", CastleKingSide},
+      {White, Black, 1, 1, "0-0-0", CastleQueenSide},
+      {White, Black, 1, 1, "e8g8", 0},  // the other side's king move is no castling of White's
+      {Black, Black, 1, 1, "e1c1", 0},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Arrange(pieces, AllCastlingRights, c.side), "");
@@ -213,11 +241,18 @@ TEST_F(NotationTest, CastlingInCoordinateForm) {
     engineColour = c.engine;
     goReceived = c.go;
     forceMode = c.force;
-    castleInputConverted = c.converted;
-    EXPECT_EQ(Parse(c.word), "") << c.name;
-    ASSERT_EQ(ply, 1) << c.name;
-    EXPECT_EQ(plies[0].move.flags, c.flags) << c.name;
-    EXPECT_EQ(moveCount, 1) << c.name;
+    const std::string output = Parse(c.word);
+    if (c.flags == 0) {
+      const std::string word = c.word;
+      const std::string reported = word == "e8g8" ? "e8-g8" : word == "e1c1" ? "e1-c1" : word;
+      EXPECT_EQ(output, "Illegal move: " + word + "\nError (ambiguous move): " + reported + "\n") << c.word;
+      EXPECT_EQ(ply, 0) << c.word;
+      continue;
+    }
+    EXPECT_EQ(output, "") << c.word;
+    ASSERT_EQ(ply, 1) << c.word;
+    EXPECT_EQ(plies[0].move.flags, c.flags) << c.word;
+    EXPECT_EQ(moveCount, 1) << c.word;
   }
 }
 
@@ -226,8 +261,10 @@ TEST_F(NotationTest, CastlingWordNeverPlaysTheOtherCastling) {
   ASSERT_EQ(Arrange("WKe1 WRh1 WRa1 BKe8 BRf8", WhiteKingSide | WhiteQueenSide, White), "");
   goReceived = 1;
   engineColour = Black;
-  EXPECT_EQ(Parse("e1g1"), "Error (ambiguous move): 0-0\n");
-  EXPECT_EQ(ply, 0);
+  for (const char* word : {"e1g1", "O-O"}) {
+    EXPECT_EQ(Parse(word), std::string("Illegal move: ") + word + "\nError (ambiguous move): " + word + "\n");
+    EXPECT_EQ(ply, 0);
+  }
   EXPECT_EQ(Parse("e1c1"), "");
   ASSERT_EQ(ply, 1);
   EXPECT_EQ(plies[0].move.flags, CastleQueenSide);
@@ -243,7 +280,7 @@ TEST_F(NotationTest, KingStepsAreNotTakenForCastling) {
 
 TEST_F(NotationTest, NoLegalMoveIsAnError) {
   ASSERT_EQ(Arrange("WKh1 BKf2 BQg3", 0, White), "");  // White is stalemated
-  EXPECT_EQ(Parse("h1g1"), "Error (ambiguous move): h1-g1\n");
+  EXPECT_EQ(Parse("h1g1"), "Illegal move: h1g1\nError (ambiguous move): h1-g1\n");
   EXPECT_EQ(ply, 0);
 }
 
@@ -251,41 +288,20 @@ TEST_F(NotationTest, NoLegalMoveIsAnError) {
 
 namespace {
 
-// Edit mode records no castling rights; castling the GUI sends is still played.
-TEST_F(NotationTest, CastlingInASetUpPositionWithoutRights) {
-  const struct {
-    const char* pieces;
-    Colour side;
-    const char* word;
-    bool played;
-  } cases[] = {
-      {"WKe1 WRh1 WRa1 BKe8", White, "e1g1", true},
-      {"WKe1 WRh1 WRa1 BKe8", White, "e1c1", true},
-      {"WKe1 WRa1 BKe8 BRh8", Black, "e8g8", true},
-      {"WKe1 WRh1 WNb1 BKe8", White, "e1c1", false},  // no rook on a1
-      {"WKe1 WRa1 WNb1 BKe8", White, "e1c1", false},  // b1 is not empty
-      {"WKe1 WRh1 BKe8 BRf8", White, "e1g1", false},  // f1 is attacked
-      {"WKe1 WRh1 BKe8 BRe7", White, "e1g1", false},  // in check
-  };
-  for (const auto& c : cases) {
-    ASSERT_EQ(Arrange(c.pieces, 0, c.side), "") << c.pieces;
-    ResetFrontEndState();
-    forceMode = 1;
-    const HashKey before = plies[0].key;
-    const std::string output = Parse(c.word);
-    EXPECT_EQ(output.empty(), c.played) << c.pieces << " " << c.word << ": " << output;
-    EXPECT_EQ(plies[0].castling, 0) << c.pieces;
-    EXPECT_TRUE(plies[0].key == before) << c.pieces;
-    if (!c.played) {
-      EXPECT_EQ(ply, 0) << c.pieces;
-      continue;
-    }
-    ASSERT_EQ(ply, 1);
-    EXPECT_TRUE(plies[0].move.flags & (CastleKingSide | CastleQueenSide)) << c.pieces;
-    EXPECT_TRUE(PositionIsOk()) << c.pieces;
-    UnmakeMove();
-    EXPECT_TRUE(PositionIsOk()) << c.pieces;
-  }
+// Castling needs its right: one lost by a king's move is not given back.
+TEST_F(NotationTest, CastlingWithoutTheRightIsRefused) {
+  ArrangeStartPosition();
+  forceMode = 1;
+  for (const char* word : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "e1f1", "f8c5", "f1e1", "d7d6"})
+    ASSERT_EQ(Parse(word), "") << word;
+  EXPECT_EQ(plies[ply].castling, BlackKingSide | BlackQueenSide);
+  EXPECT_EQ(Parse("e1g1"), "Illegal move: e1g1\nError (ambiguous move): e1g1\n");
+  EXPECT_EQ(ply, 10);
+  EXPECT_EQ(board[Sq("e1")], WhiteKing);
+  // A set-up position without rights does not castle either.
+  ASSERT_EQ(Arrange("WKe1 WRh1 BKe8", 0, White), "");
+  EXPECT_EQ(Parse("O-O"), "Illegal move: O-O\nError (ambiguous move): O-O\n");
+  EXPECT_EQ(ply, 0);
 }
 
 }  // namespace

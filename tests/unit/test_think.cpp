@@ -209,27 +209,29 @@ TEST_F(ThinkTest, DepthZeroAndNegativeDepth) {
   EXPECT_TRUE(ThinkingLines(text).empty()) << text;
 }
 
+// Mate or stalemate at the root: the result is announced whatever the last
+// score was (not while analysing), and the next search is a full one.
 TEST_F(ThinkTest, NoLegalMoveAtTheRoot) {
   const char* whiteMated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
   const char* blackMated = "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1";
+  const char* stalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
   struct Case {
     const char* fen;
     float lastScore;
-    int resign;
+    int resign, analyze;
     const char* expected;
   };
   const Case cases[] = {
-      {whiteMated, -9999.0f, 1, "0-1 {Black mates}\n"},
-      {whiteMated, -9999.0f, 0, nullptr},
-      {whiteMated, 9999.0f, 0, "0-1 {Black mates}\n"},
-      {blackMated, 9999.0f, 0, "1-0 {White mates}\n"},
-      {blackMated, 12.5f, 1, nullptr},
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0.0f, 0, "1/2-1/2 {Stalemate}\n"},
+      {whiteMated, -9999.0f, 1, 0, "0-1 {Black mates}\n"}, {whiteMated, -9999.0f, 0, 0, "0-1 {Black mates}\n"},
+      {whiteMated, 35.0f, 0, 0, "0-1 {Black mates}\n"},    {blackMated, 9999.0f, 0, 0, "1-0 {White mates}\n"},
+      {blackMated, 12.5f, 1, 0, "1-0 {White mates}\n"},    {stalemate, 0.0f, 0, 0, "1/2-1/2 {Stalemate}\n"},
+      {blackMated, 0.0f, 0, 1, ""},                        {stalemate, 0.0f, 0, 1, ""},
   };
   for (const Case& c : cases) {
     SetUpPosition(c.fen);
     bestScore = c.lastScore;
     resignOn = c.resign;
+    analyzeMode = c.analyze;
     moveNow = 0;
     forceMode = 0;
     engineColour = White;
@@ -237,11 +239,17 @@ TEST_F(ThinkTest, NoLegalMoveAtTheRoot) {
     std::string visible = text.substr(text.find_first_not_of('\n') == std::string::npos
                                           ? text.size()
                                           : text.find_first_not_of('\n'));
-    EXPECT_EQ(visible, c.expected ? c.expected : "") << c.fen << " " << c.lastScore;
+    EXPECT_EQ(visible, c.expected) << c.fen << " " << c.lastScore;
     EXPECT_EQ(move.from, 0);
-    EXPECT_EQ(moveNow, 1);
+    EXPECT_EQ(moveNow, 0);
     EXPECT_EQ(forceMode, 1);
     EXPECT_EQ(engineColour, Black);
+    // The following search is a real one: it finds the mate in one.
+    analyzeMode = 0;
+    SetUpPosition("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    text = Run(3);
+    EXPECT_EQ(score, MateValue - 1) << text;
+    EXPECT_EQ(move.to, MakeSquare(1, 8)) << text;
   }
   forceMode = 0;
   moveNow = 0;
