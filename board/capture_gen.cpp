@@ -6,7 +6,7 @@
 #include "board/geometry.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

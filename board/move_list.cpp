@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 uint16_t allocatedMoveLists = 0;
 uint32_t generatorCalls = 0;

@@ -5,7 +5,7 @@
 
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 PieceCode board[BoardSize];
 PieceEntry pieceList[2][MaxPieces];

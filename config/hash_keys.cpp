@@ -1,7 +1,7 @@
 // Random position keys, their generator and the uniqueness check.
 #include "config/hash_keys.h"
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 HashKey pawnHashTable[2][TableSquares];
 HashKey knightHashTable[2][TableSquares];

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/transposition.h"
 
 const char* const SettingsFileName = "tarquen.ini";

@@ -4,7 +4,7 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "frontend/command_loop.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 uint16_t pieceValue[128];
 int endgamePhase = 0;

@@ -5,9 +5,9 @@
 
 #include "board/position.h"
 #include "frontend/command_loop.h"
-#include "frontend/platform.h"
 #include "frontend/show_board.h"
 #include "frontend/startup.h"
+#include "platform/platform.h"
 
 static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 

@@ -5,7 +5,7 @@
 #include "config/settings.h"
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 int resignCounter = 0;
 int insufficientMaterial = 0;

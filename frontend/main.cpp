@@ -1,7 +1,7 @@
 // The engine's entry: a console program driven over standard input and output.
 #include "frontend/command_loop.h"
-#include "frontend/platform.h"
 #include "frontend/startup.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   engineColour = Black;

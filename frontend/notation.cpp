@@ -8,7 +8,7 @@
 #include "board/move_list.h"
 #include "board/position.h"
 #include "frontend/command_loop.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 char pieceLetters[256];
 char captureSeparator = '-';

@@ -3,7 +3,7 @@
 
 #include "board/position.h"
 #include "frontend/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 void ShowBoard() {
   const PlyRecord& record = plies[ply];

@@ -11,7 +11,7 @@
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "frontend/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/transposition.h"
 #include "search/variation.h"
@@ -86,4 +86,3 @@ void ShowAllocationCounts() {
   Print("Allocated path moves: %d\n", allocatedPathMoves);
 }
 
-void IgnoreInterrupt(int signalNumber) { InstallInterruptHandler(); }

@@ -8,4 +8,3 @@ void InitialiseGame();
 // Steps 2 to 9 of InitialiseGame, shared with edit mode.
 void PrepareEmptyGame();
 void ShowAllocationCounts();
-void IgnoreInterrupt(int signalNumber);

@@ -6,7 +6,7 @@
 
 #include "board/make_move.h"
 #include "board/position.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 // The decimal number at the start of text, clamped to 32 bits and then
 // reduced to 16 bits; 0 when there is none.

@@ -9,7 +9,7 @@
 #include "board/move_list.h"
 #include "config/settings.h"
 #include "frontend/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/think.h"

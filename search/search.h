@@ -4,7 +4,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/types.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/transposition.h"
 
 extern uint8_t stopSearch;

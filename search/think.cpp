@@ -13,7 +13,7 @@
 #include "frontend/command_loop.h"
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"

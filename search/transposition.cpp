@@ -10,7 +10,7 @@
 
 #include "board/position.h"
 #include "config/settings.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/think.h"
 
 int nrTtBits = 0;

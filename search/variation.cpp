@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 uint16_t allocatedPathMoves = 0;
 

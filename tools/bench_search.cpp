@@ -10,7 +10,7 @@
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "frontend/game_end.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"
 #include "search/transposition.h"

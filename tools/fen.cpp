@@ -8,7 +8,7 @@
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
 #include "frontend/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "board/move_gen.h"
 #include "board/move_list.h"
 #include "board/position.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "tools/bench.h"
 #include "tools/fen.h"
 

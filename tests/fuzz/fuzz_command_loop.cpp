@@ -23,7 +23,7 @@
 #include "board/move_list.h"
 #include "config/settings.h"
 #include "frontend/command_loop.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 

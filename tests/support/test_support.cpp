@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 OutputCapture::OutputCapture() : previous(outputCapture) { outputCapture = &text; }
 OutputCapture::~OutputCapture() { outputCapture = previous; }

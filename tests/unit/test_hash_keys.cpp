@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/hash_keys.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 
 namespace {

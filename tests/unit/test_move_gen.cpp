@@ -17,7 +17,7 @@
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
 #include "frontend/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 #include "tools/fen.h"
 

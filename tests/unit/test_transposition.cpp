@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "config/settings.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/think.h"
 #include "search/transposition.h"
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
 // Platform layer: streams, interrupt, clocks, process end and output.
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 #include <csignal>
 #include <cstdarg>
