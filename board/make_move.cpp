@@ -5,11 +5,10 @@
 #include <cassert>
 
 #include "board/geometry.h"
+#include "board/move_text.h"
 #include "config/hash_keys.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
-#include "frontend/notation.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "board/position.h"
 #include "config/settings.h"
-#include "frontend/command_loop.h"
 #include "platform/platform.h"
 
 uint16_t pieceValue[128];

@@ -22,10 +22,7 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-Colour engineColour = Black;
-int forceMode = 1;
 int analyzeMode = 0;
-int goReceived = 0;
 int32_t moveCount = 0;
 int xboardMode = 0;
 int icsMode = 0;

@@ -5,10 +5,7 @@
 
 // The version in the engine's name ("Tarquen 1.33wb QX").
 extern const char* const EngineVersion;
-extern Colour engineColour;
-extern int forceMode;
 extern int analyzeMode;
-extern int goReceived;
 extern int32_t moveCount;
 extern int xboardMode;
 extern int icsMode;

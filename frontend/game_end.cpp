@@ -1,6 +1,7 @@
 // Game-end rules: endgame test, material census, resignation, draw claims and offers.
 #include "frontend/game_end.h"
 
+#include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"

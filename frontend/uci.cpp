@@ -16,6 +16,7 @@
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
+#include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"

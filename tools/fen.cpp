@@ -4,10 +4,10 @@
 #include "board/fen.h"
 #include "board/geometry.h"
 #include "board/move_gen.h"
+#include "board/move_text.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
-#include "frontend/notation.h"
 #include "platform/platform.h"
 
 namespace {

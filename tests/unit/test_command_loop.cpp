@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "frontend/command_loop.h"

@@ -1,0 +1,25 @@
+// The 7-character move text, the piece letters and the capture separator.
+#pragma once
+
+#include "board/types.h"
+
+extern char pieceLetters[256];
+extern char captureSeparator;
+// Front-end modes the texts depend on, set by the command loop: force mode
+// (no 'x' for the engine's captures) and "go" received (castling written
+// with letters for the engine, with digits for the opponent).
+extern int forceMode;
+extern int goReceived;
+
+void BuildPieceLetters();
+// Letters for every piece, or blanks for all of them (the move reader
+// matches the opponent's words against texts without letters).
+void FillPieceLetters(bool blank);
+// captureSeparator := 'x' when the engine is the side moving outside force mode, else '-'.
+void SetCaptureSeparator();
+// Text of a move not yet made, on the current board; text gets 7 characters and a zero.
+void WriteMoveText(const Move& move, char* text);
+// The move as the protocol writes it: from and to squares and a lower-case
+// promotion letter (e2e4, e7e8q, castling as the king's move e1g1); text
+// gets at most 5 characters and a zero.
+void WriteCoordinateMove(const Move& move, char* text);
