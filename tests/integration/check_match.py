@@ -161,6 +161,22 @@ def main(directory, expected_games, quit_mode):
     if re.search(r"^\d+ <second: Segmentation fault", debug, re.M):
         problems.append("Fairy-Max crashed (the opponent, not tarquen), twice in a row")
 
+    # tarquen's clock as xboard tells it before each move: the first and the
+    # last "time" of every game (a game starts with "new").
+    clocks = []
+    for time_ms, text in re.findall(r"^(\d+) >first : (new|time -?\d+)$", debug, re.M):
+        if text == "new":
+            clocks.append([])
+        elif clocks:
+            clocks[-1].append(int(text.split()[1]))
+    clocks = [c for c in clocks if c]
+    if clocks:
+        left = ", ".join("%.2f" % (c[-1] / 100.0) for c in clocks)
+        shares = sorted((c[0] - c[-1]) * 100.0 / c[0] for c in clocks if c[0] > 0)
+        median = shares[len(shares) // 2] if shares else 0.0
+        print("  clock left at the last move of each game (s): %s; median share of the first clock used %.0f%%"
+              % (left, median))
+
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
     print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
           "false claims %d, crashes %d, engine processes %d (slowest start %d ms)"

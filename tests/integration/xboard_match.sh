@@ -6,6 +6,9 @@
 # output of every engine process (engine-*.out); check_match.py judges them.
 # The series run side by side.  Exit status 77 when xboard, xvfb-run or
 # fairymax is missing (the test then counts as skipped).
+# The series "custom" is set by the environment: SERIES_GAMES, SERIES_OPTIONS
+# (xboard's time control and other options) and SERIES_INI (a settings file
+# for tarquen, or none); tools/time_share_series.sh plays such series.
 set -u
 
 tarquen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -23,12 +26,12 @@ done
 xboard=$(command -v xboard)
 fairymax=$(command -v fairymax)
 
-all_series=(blitz increment session positions settings claims)
+all_series=(blitz increment session positions settings claims fixed sudden control)
 [ $# -gt 0 ] && all_series=("$@")
 
 # name: games, time control options, quit mode, settings file, position file
 series_games() {
-  case $1 in positions) echo 6 ;; claims) echo 4 ;; *) echo 2 ;; esac
+  case $1 in positions) echo 6 ;; claims | sudden) echo 4 ;; custom) echo "${SERIES_GAMES:-2}" ;; *) echo 2 ;; esac
 }
 series_options() {
   case $1 in
@@ -39,6 +42,12 @@ series_options() {
     settings) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 150" ;;
     # xboard would call these draws itself; here the engine must claim them.
     claims) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 150 -materialDraws false -loadPositionFile $here/claims.fen -loadPositionIndex -2" ;;
+    # The clock at its tightest: one second a move, two seconds for the
+    # whole game, forty moves in five seconds.
+    fixed) echo "-st 1 -adjudicateDrawMoves 50" ;;
+    sudden) echo "-tc 0:02 -inc 0 -adjudicateDrawMoves 100" ;;
+    control) echo "-mps 40 -tc 0:05 -adjudicateDrawMoves 100" ;;
+    custom) echo "${SERIES_OPTIONS:-}" ;;
   esac
 }
 series_quit_mode() {
@@ -50,7 +59,12 @@ run_series() {
   games=$(series_games "$name")
   rm -rf "$dir"
   mkdir -p "$dir/home" "$dir/tarquen" "$dir/fairymax"
-  case $name in settings | claims) cp "$here/match_settings.ini" "$dir/tarquen/tarquen.ini" ;; esac
+  case $name in
+    settings | claims) cp "$here/match_settings.ini" "$dir/tarquen/tarquen.ini" ;;
+    # the settings file a user installs with the engine
+    sudden | control) cp "$here/../../examples/tarquen.ini" "$dir/tarquen/tarquen.ini" ;;
+  esac
+  if [ "$name" = custom ] && [ -n "${SERIES_INI:-}" ]; then cp "$SERIES_INI" "$dir/tarquen/tarquen.ini"; fi
   # Fairy-Max 5.0b may crash on "computer": it never sees that line.
   printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
   chmod +x "$dir/fairymax.sh"

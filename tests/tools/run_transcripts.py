@@ -27,6 +27,8 @@ class Transcript:
         self.ini_directory = False
         self.exit_status = 0
         self.timeout = 60.0
+        self.within = None       # (least, most) seconds from the end of input to the exit
+        self.never = []          # patterns that no output line may match
         self.steps = []          # ("input", text) / ("signal", name) / ("pause", seconds)
         self.expected = []       # expected output lines
 
@@ -49,6 +51,12 @@ class Transcript:
             self.exit_status = int(line[5:])
         elif line.startswith("timeout:"):
             self.timeout = float(line[8:])
+        elif line.startswith("within:"):
+            bounds = [float(word) for word in line[7:].split()]
+            self.within = (bounds[0], bounds[1]) if len(bounds) == 2 else (0.0, bounds[0])
+        elif line.startswith("never:"):
+            text = line[6:]
+            self.never.append(text[1:] if text.startswith(" ") else text)
         elif line.startswith("signal:"):
             self.steps.append(("signal", line[7:].strip()))
         elif line.startswith("pause:"):
@@ -132,6 +140,7 @@ def run(transcript, command):
             process.stdin.close()
         except BrokenPipeError:
             pass
+        input_ended = time.monotonic()
         try:
             status = process.wait(timeout=transcript.timeout)
         except subprocess.TimeoutExpired:
@@ -140,7 +149,16 @@ def run(transcript, command):
             reader.join()
             return False, "timed out after %.0f s" % transcript.timeout, normalise(b"".join(chunks))
         reader.join()
+        taken = time.monotonic() - input_ended
         output = normalise(b"".join(chunks))
+        if transcript.within is not None and not transcript.within[0] <= taken <= transcript.within[1]:
+            return False, "ended %.2f s after its input, allowed %.2f to %.2f s" % (
+                (taken,) + transcript.within), output
+        for text in transcript.never:
+            line_pattern = re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
+            for line in output.split("\n"):
+                if line_pattern.fullmatch(line):
+                    return False, "output has a line it must not have: %r" % line, output
         if status != transcript.exit_status:
             return False, "exit status %d, expected %d" % (status, transcript.exit_status), output
         if not expected_pattern(transcript.expected).fullmatch(output):
