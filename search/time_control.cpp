@@ -41,7 +41,7 @@ TimeLimits ClockTimeLimits(int64_t remainingMs, int64_t incrementMs, int movesTo
   int64_t budget = incrementMs + (remainingMs / 10 / divisor) * 10;
   // Before a time control the time left is shared by the moves still to play.
   if (movesToGo > 0) {
-    int64_t share = remainingMs / (movesToGo + 1) + incrementMs;
+    int64_t share = remainingMs / (int64_t(movesToGo) + 1) + incrementMs;
     if (share > budget) budget = share;
   }
   // Never plan more than half of what is left (three quarters for the last

@@ -113,6 +113,21 @@ def normalise(output):
     return text
 
 
+def move_time(raw, arrivals, input_ended):
+    """Seconds from the end of the input, or from the engine's first output
+    when it started later (a slow wrapper), to the end of its last move line
+    (or of its output when it printed none)."""
+    started = max(input_ended, arrivals[0][0]) if arrivals else input_ended
+    at = raw.rfind(b"\nmove ")
+    end = raw.find(b"\n", at + 1) if at >= 0 else -1
+    if end < 0:
+        return (arrivals[-1][0] if arrivals else input_ended) - started
+    for moment, length in arrivals:
+        if length > end:
+            return moment - started
+    return arrivals[-1][0] - started
+
+
 def run(transcript, command):
     workdir = tempfile.mkdtemp(prefix="tarquen-transcript-")
     try:
@@ -124,7 +139,17 @@ def run(transcript, command):
         process = subprocess.Popen(command + transcript.args, cwd=workdir, stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         chunks = []
-        reader = threading.Thread(target=lambda: chunks.append(process.stdout.read()))
+        arrivals = []  # (time, output length so far) of every piece read
+
+        def read_output():
+            while True:
+                piece = process.stdout.read1(65536)
+                if not piece:
+                    return
+                chunks.append(piece)
+                arrivals.append((time.monotonic(), sum(len(c) for c in chunks)))
+
+        reader = threading.Thread(target=read_output)
         reader.start()
         try:
             for kind, value in transcript.steps:
@@ -149,11 +174,13 @@ def run(transcript, command):
             reader.join()
             return False, "timed out after %.0f s" % transcript.timeout, normalise(b"".join(chunks))
         reader.join()
-        taken = time.monotonic() - input_ended
-        output = normalise(b"".join(chunks))
-        if transcript.within is not None and not transcript.within[0] <= taken <= transcript.within[1]:
-            return False, "ended %.2f s after its input, allowed %.2f to %.2f s" % (
-                (taken,) + transcript.within), output
+        raw = b"".join(chunks)
+        output = normalise(raw)
+        if transcript.within is not None:
+            taken = move_time(raw, arrivals, input_ended)
+            if not transcript.within[0] <= taken <= transcript.within[1]:
+                return False, "moved %.2f s after its input, allowed %.2f to %.2f s" % (
+                    (taken,) + transcript.within), output
         for text in transcript.never:
             line_pattern = re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
             for line in output.split("\n"):

@@ -2,6 +2,8 @@
 // control, a fixed time per move, and the reserve that keeps the clock safe.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "search/time_control.h"
 
 namespace {
@@ -34,7 +36,7 @@ TEST(TimeLimits, FromTheClock) {
 TEST(TimeLimits, NeverBeyondTheClock) {
   for (int64_t remaining : {0, 1, 30, 100, 999, 2000, 5000, 30000, 600000, 100000000}) {
     for (int64_t increment : {0, 100, 1000, 5000, 60000}) {
-      for (int movesToGo : {0, 1, 2, 40}) {
+      for (int movesToGo : {0, 1, 2, 40, INT32_MAX}) {
         for (int timeAdjust : {0, 76, 90, 99, 1000}) {
           TimeLimits limits = ClockTimeLimits(remaining, increment, movesToGo, timeAdjust);
           EXPECT_GE(limits.budget, 0);
