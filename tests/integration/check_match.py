@@ -53,13 +53,18 @@ def main(directory, expected_games, quit_mode):
 
     # Every game end as xboard logs it (also games without a move, which
     # xboard does not save in the PGN file); a reset separates two games.
+    # xboard may end a game twice ("Black wins on time", then "Black wins on
+    # time but bare king"): the last ending before the reset is the game's.
     endings = []
     last = None
     for code, reason in re.findall(r"^GameEnds\((\d+), (.*), \d+\)$", debug, re.M):
         if reason == "(null)":
             last = None
-        elif (code, reason) != last:
+        elif last is None:
             endings.append(reason)
+            last = (code, reason)
+        elif (code, reason) != last:
+            endings[-1] = reason
             last = (code, reason)
     score = re.search(r"final score (\d+)-(\d+)-(\d+)", xboard_messages)
     played = sum(int(n) for n in score.groups()) if score else len(endings)

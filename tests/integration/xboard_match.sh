@@ -44,7 +44,7 @@ series_options() {
     claims) echo "-tc 0:30 -inc 0 -adjudicateDrawMoves 150 -materialDraws false -loadPositionFile $here/claims.fen -loadPositionIndex -2" ;;
     # The clock at its tightest: one second a move, two seconds for the
     # whole game, forty moves in five seconds.
-    fixed) echo "-st 1 -adjudicateDrawMoves 50" ;;
+    fixed) echo "-st 0:01 -adjudicateDrawMoves 50" ;;
     sudden) echo "-tc 0:02 -inc 0 -adjudicateDrawMoves 100" ;;
     control) echo "-mps 40 -tc 0:05 -adjudicateDrawMoves 100" ;;
     custom) echo "${SERIES_OPTIONS:-}" ;;
