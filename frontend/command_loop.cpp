@@ -53,6 +53,8 @@ static int protocolChosen = 0;
 static int a2a3Pending = 0;
 // In analyze mode: the position has to be analysed (again).
 static int analysisDue = 0;
+// The earliest time at which the line being handled may have been sent.
+static int64_t lineArrival = 0;
 
 const char* const EngineVersion = "1.33wb QX";
 
@@ -89,6 +91,7 @@ void ResetFrontEndState() {
   lastMemoryMegabytes = 0;
   protocolChosen = 0;
   ResetUciState();
+  lineArrival = 0;
   suppressMoveRequired = 0;
   captureSeparator = '-';
   ResetGameEndState();
@@ -239,7 +242,10 @@ static bool EngineMove() {
   EndgameTest();
   MaterialCensus();
   PlanMoveTime();
+  moveClockStart = lineArrival;
   Think(int8_t(searchDepth), lastBestMove, searchScore);
+  // Whatever the GUI sends from here on it sent after this search.
+  lineArrival = ClockMilliseconds();
   if (lastBestMove.from == 0) {
     // No legal move: the result has been announced; wait for commands.
     forceMode = 1;
@@ -400,6 +406,8 @@ static void Analyse() {
   ScaleTables();
   if (!GameHasRoom()) return;
   Think(96, lastBestMove, searchScore);
+  // The analysis stops as soon as a command waits, so that came just now.
+  lineArrival = ClockMilliseconds();
 }
 
 // "time N": N centiseconds left on the engine's clock.  A fixed time per
@@ -564,10 +572,19 @@ int CommandLoop() {
       Analyse();
       continue;
     }
+    // A line that was already waiting when the engine came to read it may
+    // have been sent while the engine was busy (a "go" right after "new"
+    // sets up the table): its time counts from when the engine last had to
+    // wait for input, which is when the GUI's clock may have started.  How
+    // long the read took tells whether it waited (the runtime may have taken
+    // the line from the pipe already, so that asking the pipe tells nothing).
+    const int64_t readStart = ClockMilliseconds();
     if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) {
       if (a2a3Pending) PlayPendingA2a3();
       return 1;
     }
+    const int64_t readEnd = ClockMilliseconds();
+    if (readEnd > readStart) lineArrival = readEnd;
     if (inputLine[0] == '\n') continue;
     TakeFirstWord();
     // The first command word chooses the protocol: "uci" hands the rest of

@@ -138,7 +138,9 @@ void PrintVariation(const PathMove* chain) {
 
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   // start
-  const int64_t start = ClockMilliseconds();
+  const int64_t now = ClockMilliseconds();
+  const int64_t start = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
+  moveClockStart = 0;
   const int64_t hardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
   deadline = start + timeBudget;
   hardDeadline = start + hardLimit;

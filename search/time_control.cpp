@@ -4,6 +4,7 @@
 #include <climits>
 
 int32_t hardTimeLimit = HardLimitIsBudget;
+int64_t moveClockStart = 0;
 
 namespace {
 

@@ -17,6 +17,10 @@ constexpr int32_t HardLimitIsBudget = -1;
 
 // The hard stop of the next search, beside timeBudget (set by the front end).
 extern int32_t hardTimeLimit;
+// When the GUI's clock for the next search started, in clock milliseconds,
+// if that was before the search starts (0: at its start).  The next search
+// counts its limits from there and clears it.
+extern int64_t moveClockStart;
 
 // A search always completes its first iteration unless it runs longer than
 // this (a composed position whose captures explode).
