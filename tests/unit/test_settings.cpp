@@ -387,8 +387,9 @@ TEST_F(Settings, ValueWordIsCutAtItsBuffer) {
   EXPECT_EQ(Read("*rook_value " + std::string(3997, '0') + "42\n"), "\n[tarquen] rook value   = 42\n");
 }
 
-// The example file documents the built-in values: reading it changes nothing.
-TEST_F(Settings, ExampleFileHoldsTheBuiltInValues) {
+// The example file documents the built-in values: reading it changes
+// nothing but the clock share, which it sets for play under a GUI.
+TEST_F(Settings, ExampleFileHoldsTheBuiltInValuesAndTheClockShare) {
   std::string path = __FILE__;
   path = path.substr(0, path.rfind("tests/unit/")) + "examples/tarquen.ini";
   const SettingValues before = settings;
@@ -404,6 +405,7 @@ TEST_F(Settings, ExampleFileHoldsTheBuiltInValues) {
             "\n[tarquen] king value   = 3200\n"
             "\n[tarquen] hashtable keep method = big1\n"
             "\n[tarquen] castle bonus = 80\n"
+            "\n[tarquen] time adjust  = 70\n"
             "\n[tarquen] end pawn val   = 80\n"
             "\n[tarquen] end knight val = 300\n"
             "\n[tarquen] end bishop val = 310\n"
@@ -412,7 +414,7 @@ TEST_F(Settings, ExampleFileHoldsTheBuiltInValues) {
             "\n[tarquen] end king val   = 3200\n"
             "\ndone. \n\n");
   SettingValues expected = before;
-  expected.timeAdjustValue = 0;  // every reading clears the time adjustment
+  expected.timeAdjustValue = 70;
   EXPECT_EQ(memcmp(&settings, &expected, sizeof settings), 0);
   EXPECT_EQ(nrTtBits, bitsBefore);
   EXPECT_EQ(resignThreshold, 900);
