@@ -405,7 +405,7 @@ TEST_F(Settings, ExampleFileHoldsTheBuiltInValuesAndTheClockShare) {
             "\n[tarquen] king value   = 3200\n"
             "\n[tarquen] hashtable keep method = big1\n"
             "\n[tarquen] castle bonus = 80\n"
-            "\n[tarquen] time adjust  = 70\n"
+            "\n[tarquen] time adjust  = 70 (default)\n"
             "\n[tarquen] end pawn val   = 80\n"
             "\n[tarquen] end knight val = 300\n"
             "\n[tarquen] end bishop val = 310\n"
