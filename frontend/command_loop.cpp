@@ -22,24 +22,17 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-int analyzeMode = 0;
 int32_t moveCount = 0;
 int xboardMode = 0;
-int icsMode = 0;
 int blackStartsSetup = 0;
 int gameInitialised = 0;
-int positionEdited = 0;
 int castlingDisabled = 0;
-int32_t searchDepth = 96;
-int32_t timeBudget = 0;
 int32_t movesPerControl = 40;
 int32_t clockTime = 0;
 int32_t incrementMs = 0;
 int32_t movesLeft = 0;
 int timeMode = BudgetAsSet;
 int32_t moveTimeMs = 0;
-int postThinking = 1;
-int moveNow = 0;
 Score searchScore = 0;
 float bestScore = 0.0f;
 Move lastBestMove = NoMove;

@@ -5,18 +5,13 @@
 
 // The version in the engine's name ("Tarquen 1.33wb QX").
 extern const char* const EngineVersion;
-extern int analyzeMode;
 extern int32_t moveCount;
 extern int xboardMode;
-extern int icsMode;
 // The position that edit mode sets up next has Black on move.
 extern int blackStartsSetup;
 extern int gameInitialised;
-extern int positionEdited;
 // Set by "variant nocastle": no side may castle.
 extern int castlingDisabled;
-extern int32_t searchDepth;
-extern int32_t timeBudget;
 extern int32_t movesPerControl;
 extern int32_t clockTime;
 extern int32_t incrementMs;
@@ -26,8 +21,6 @@ extern int32_t movesLeft;
 enum TimeMode : int { BudgetAsSet, TimeFromClock, FixedTimePerMove };
 extern int timeMode;
 extern int32_t moveTimeMs;
-extern int postThinking;
-extern int moveNow;
 extern Score searchScore;
 extern float bestScore;
 extern Move lastBestMove;

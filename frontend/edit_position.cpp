@@ -8,6 +8,7 @@
 #include "frontend/show_board.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
+#include "search/think.h"
 
 static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 

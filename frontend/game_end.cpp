@@ -7,6 +7,7 @@
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "platform/platform.h"
+#include "search/think.h"
 
 int resignCounter = 0;
 int insufficientMaterial = 0;

@@ -13,6 +13,7 @@
 #include "frontend/notation.h"
 #include "platform/platform.h"
 #include "search/ordering.h"
+#include "search/think.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 

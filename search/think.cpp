@@ -11,7 +11,6 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
 #include "frontend/game_end.h"
 #include "platform/platform.h"
 #include "search/ordering.h"
@@ -25,6 +24,13 @@ uint16_t startPly = 0;
 int depthCap = 96;
 int printedDepth = 0;
 int shortestMateFound = 0;
+int32_t searchDepth = 96;
+int32_t timeBudget = 0;
+int moveNow = 0;
+int analyzeMode = 0;
+int postThinking = 1;
+int icsMode = 0;
+int positionEdited = 0;
 void (*thinkingLineHook)(int depth, Score value, const PathMove* variation) = nullptr;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
+#include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
 #include "support/test_support.h"

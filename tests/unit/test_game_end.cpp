@@ -11,6 +11,7 @@
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "support/test_support.h"
 #include "unit/test_frontend_setup.h"
 
