@@ -6,6 +6,7 @@
 #include "board/geometry.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
+#include "board/put_move.h"
 #include "platform/platform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "board/evasions.h"
 
 #include "board/geometry.h"
-#include "board/move_gen.h"
+#include "board/put_move.h"
 
 namespace {
 

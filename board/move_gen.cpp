@@ -8,6 +8,7 @@
 #include "board/evasions.h"
 #include "board/geometry.h"
 #include "board/move_list.h"
+#include "board/put_move.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "board/attacks.h"
 #include "board/geometry.h"
-#include "search/think.h"
 #include "search/transposition.h"
 
 static inline bool IsOwn(PieceCode p, int side) { return p != EmptySquare && !(p & OffBoard) && (p & ColourBit) == side; }

@@ -14,8 +14,6 @@ int insufficientMaterial = 0;
 int drawAcceptable = 0;
 int futilePosition = 0;
 int futileAnnounced = 0;
-int sideHasBareKing[2] = {0, 0};
-int sideHasOnlyPawns[2] = {0, 0};
 
 static const uint32_t EndgameMaterial = 5000;
 static const int FiftyMovePlies = 100;

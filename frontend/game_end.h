@@ -6,8 +6,6 @@ extern int insufficientMaterial;
 extern int drawAcceptable;
 extern int futilePosition;
 extern int futileAnnounced;
-extern int sideHasBareKing[2];
-extern int sideHasOnlyPawns[2];
 
 // Before an engine search: sets endgamePhase and prints its line once.
 void EndgameTest();

@@ -7,7 +7,7 @@
 #include "board/move_text.h"
 #include "eval/evaluate.h"
 #include "search/ordering.h"
-#include "search/search.h"
+#include "search/search_node.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 

@@ -12,19 +12,11 @@
 #include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
-#include "search/think.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 
-uint8_t stopSearch = 0;
 int repetitionSeen = 0;
 int fiftyMovesSeen = 0;
-int64_t abortDeadline = INT64_MAX;
-uint8_t searchAborted = 0;
-uint32_t clockPolls = 0;
-uint8_t stopOnInput = 0;
-void (*searchPollHook)() = nullptr;
-uint16_t deepestPly = 0;
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/game_end.h"
 #include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
@@ -20,7 +19,6 @@
 #include "search/transposition.h"
 #include "search/variation.h"
 
-uint16_t startPly = 0;
 int depthCap = 96;
 int printedDepth = 0;
 int shortestMateFound = 0;
@@ -31,6 +29,8 @@ int analyzeMode = 0;
 int postThinking = 1;
 int icsMode = 0;
 int positionEdited = 0;
+int sideHasBareKing[2] = {0, 0};
+int sideHasOnlyPawns[2] = {0, 0};
 void (*thinkingLineHook)(int depth, Score value, const PathMove* variation) = nullptr;
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "board/types.h"
 
-extern uint16_t startPly;
 extern int depthCap;
 extern int printedDepth;
 extern int shortestMateFound;
@@ -21,6 +20,10 @@ extern int analyzeMode;
 extern int postThinking;
 extern int icsMode;
 extern int positionEdited;
+// The material census of the front end before each engine search: a side
+// with a bare king, or with pawns only, is searched to a shallower depth.
+extern int sideHasBareKing[2];
+extern int sideHasOnlyPawns[2];
 
 // While set, the thinking lines give way to one report per completed
 // iteration (the UCI side's "info"): its depth, score and best line.

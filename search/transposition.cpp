@@ -11,7 +11,6 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "platform/platform.h"
-#include "search/think.h"
 
 int nrTtBits = 0;
 bool memoryCommandEnabled = true;
@@ -22,6 +21,7 @@ int indexBits = 0;
 TranspositionEntry* transpositionTable = nullptr;
 
 SearchStatistics searchStats;
+uint16_t startPly = 0;
 
 uint8_t squareIndex[TableSquares];
 Square indexSquare[64];

@@ -25,6 +25,10 @@ extern TranspositionEntry* transpositionTable;
 
 extern SearchStatistics searchStats;
 
+// The ply of the search's root, set by Think: mate scores count their
+// distance from it, and an entry's age is its low 8 bits.
+extern uint16_t startPly;
+
 // Packing tables.
 extern uint8_t squareIndex[TableSquares];
 extern Square indexSquare[64];
