@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "search/transposition.h"
 
 const char* const SettingsFileName = "tarquen.ini";
 
@@ -39,6 +38,8 @@ int fiftyMoveRuleOn = 0;
 
 int timeAdjust = 76;
 int resignThreshold = 900;
+int nrTtBits = 0;
+bool memoryCommandEnabled = true;
 
 // Word buffers of the reader: longer words are cut to these lengths.
 static constexpr int MaxKeyLength = 123;

@@ -37,6 +37,12 @@ extern int fiftyMoveRuleOn;
 extern int timeAdjust;       // time-control percentage used by "time": 76 at start, 0 after a reading
 extern int resignThreshold;  // 900 until a settings file changes it
 
+// Index bits of the transposition table, from the command line, the setting
+// use_hashsize or "memory"; 0 lets InitTranspositionTable choose its default
+// (19).  "memory" may change it only while memoryCommandEnabled is set.
+extern int nrTtBits;
+extern bool memoryCommandEnabled;
+
 void ReadSettings(const char* fileName);
 void ApplySetting(const char* key, const char* valueText);
 // Back to the built-in values of a fresh process (used by tests).

@@ -12,8 +12,6 @@
 #include "config/settings.h"
 #include "platform/platform.h"
 
-int nrTtBits = 0;
-bool memoryCommandEnabled = true;
 
 int transpo = 1, ref = 1, twoLevelTable = 1, ttValue = 1, ttMove = 1, useFlag = 1, timeStamp = 1;
 int keepMethod = KeepNew;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/types.h"
+#include "config/settings.h"
 
 enum : uint8_t { EmptyEntry = 0, Exact = 1, UpperBound = 2, LowerBound = 3 };
 enum KeepMethod : int { KeepNew = 0, KeepOld = 1, KeepDeep = 2, KeepBig1 = 3, KeepBigAll = 4 };
@@ -13,10 +14,6 @@ struct TranspositionEntry {
   uint32_t word3;  // nodes searched below the entry's node
   uint8_t age;     // low 8 bits of startPly
 };
-
-// Table size: 0 lets InitTranspositionTable choose its default (19).
-extern int nrTtBits;
-extern bool memoryCommandEnabled;
 
 extern int transpo, ref, twoLevelTable, ttValue, ttMove, useFlag, timeStamp;
 extern int keepMethod;
