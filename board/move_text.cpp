@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "eval/piece_values.h"
 
 char pieceLetters[256];
 char captureSeparator = '-';

@@ -15,7 +15,6 @@ Square kingSquare[2];
 int32_t material[2];
 int16_t positional[2];
 Colour sideToMove;
-Colour engineColour = Black;
 uint16_t ply;
 uint16_t recordedMoves;
 Square lastTarget;

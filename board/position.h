@@ -30,8 +30,6 @@ extern Square kingSquare[2];
 extern int32_t material[2];
 extern int16_t positional[2];
 extern Colour sideToMove;
-// The colour the engine plays; the front end sets it.
-extern Colour engineColour;
 extern uint16_t ply;
 extern uint16_t recordedMoves;
 extern Square lastTarget;

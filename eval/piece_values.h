@@ -5,6 +5,9 @@
 
 extern uint16_t pieceValue[128];  // by PieceCode; both colours of a kind alike
 extern int endgamePhase;          // set once both sides' material is low; never cleared
+// The colour the engine plays, set by the front end: the castling incentive
+// and the scaled pawn endgame table are the engine's.
+extern Colour engineColour;
 extern int scaleDivisor;          // 1000 / pawn value (pawn value clamped to 1..1000), set by SetPieceValues
 
 // Built-in tables, indexed by Square (only the 64 playing squares are read).
@@ -26,12 +29,11 @@ extern int16_t workingWhitePawnEndgameTable[TableSquares];
 extern int16_t workingBlackPawnEndgameTable[TableSquares];
 
 // EvalTable: [kind 0..5 = pawn, knight, bishop, rook, queen, king][colour][Square].
+enum { PawnRow = 0, KnightRow, BishopRow, RookRow, QueenRow, KingRow };
 extern int16_t evalTable[6][2][TableSquares];
 
 void SetPieceValues();
 void ScaleTables();
-void BuildEvalTables();
-void ComputePositionalSums();
 // Row of the EvalTable for a piece; prints an error and returns nullptr for a
 // code without a kind bit.
 const int16_t* GetEvalTable(PieceCode piece);

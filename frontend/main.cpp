@@ -1,5 +1,5 @@
 // The engine's entry: a console program driven over standard input and output.
-#include "board/position.h"
+#include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"

@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "config/settings.h"
+#include "eval/eval_tables.h"
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "frontend/notation.h"

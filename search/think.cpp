@@ -10,6 +10,7 @@
 #include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
+#include "eval/eval_tables.h"
 #include "eval/piece_values.h"
 #include "platform/platform.h"
 #include "search/ordering.h"

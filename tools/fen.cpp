@@ -7,6 +7,7 @@
 #include "board/move_text.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
+#include "eval/eval_tables.h"
 #include "eval/piece_values.h"
 #include "platform/platform.h"
 

@@ -10,6 +10,7 @@
 #include "board/move_list.h"
 #include "board/position.h"
 #include "config/settings.h"
+#include "eval/eval_tables.h"
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "search/ordering.h"

@@ -9,6 +9,7 @@
 #include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
+#include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"

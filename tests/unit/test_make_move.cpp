@@ -16,6 +16,7 @@
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "config/settings.h"
+#include "eval/eval_tables.h"
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "support/test_support.h"

@@ -8,6 +8,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
+#include "eval/piece_values.h"
 #include "frontend/command_loop.h"
 #include "frontend/edit_position.h"
 #include "frontend/notation.h"
