@@ -10,6 +10,8 @@
 #include "board/move_list.h"
 #include "board/put_move.h"
 
+float bestScore = 0.0f;
+
 namespace {
 
 inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & ColourBit) != c; }

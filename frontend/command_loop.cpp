@@ -22,23 +22,6 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-int32_t moveCount = 0;
-int xboardMode = 0;
-int blackStartsSetup = 0;
-int gameInitialised = 0;
-int castlingDisabled = 0;
-int32_t movesPerControl = 40;
-int32_t clockTime = 0;
-int32_t incrementMs = 0;
-int32_t movesLeft = 0;
-int timeMode = BudgetAsSet;
-int32_t moveTimeMs = 0;
-Score searchScore = 0;
-float bestScore = 0.0f;
-Move lastBestMove = NoMove;
-char inputLine[256];
-char wordBuffer[256];
-
 static int32_t lastMemoryMegabytes = 0;
 static int protocolChosen = 0;
 // "a2a3" read in force mode: the next command tells whether it was a move or
@@ -48,8 +31,6 @@ static int a2a3Pending = 0;
 static int analysisDue = 0;
 // The earliest time at which the line being handled may have been sent.
 static int64_t lineArrival = 0;
-
-const char* const EngineVersion = "1.33wb QX";
 
 void ResetFrontEndState() {
   engineColour = Black;

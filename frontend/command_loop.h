@@ -1,31 +1,7 @@
-// The protocol command loop and the front-end state it owns.
+// The protocol command loop.
 #pragma once
 
-#include "board/types.h"
-
-// The version in the engine's name ("Tarquen 1.33wb QX").
-extern const char* const EngineVersion;
-extern int32_t moveCount;
-extern int xboardMode;
-// The position that edit mode sets up next has Black on move.
-extern int blackStartsSetup;
-extern int gameInitialised;
-// Set by "variant nocastle": no side may castle.
-extern int castlingDisabled;
-extern int32_t movesPerControl;
-extern int32_t clockTime;
-extern int32_t incrementMs;
-extern int32_t movesLeft;
-// Where the next move's time comes from: timeBudget as a command set it
-// ("sd", "analyze"), the engine's clock ("level", "time") or "st".
-enum TimeMode : int { BudgetAsSet, TimeFromClock, FixedTimePerMove };
-extern int timeMode;
-extern int32_t moveTimeMs;
-extern Score searchScore;
-extern float bestScore;
-extern Move lastBestMove;
-extern char inputLine[256];
-extern char wordBuffer[256];
+#include "frontend/frontend_state.h"
 
 // Runs until end of input, a resignation or a draw claim; returns 1.
 int CommandLoop();

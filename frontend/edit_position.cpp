@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "frontend/command_loop.h"
+#include "frontend/frontend_state.h"
 #include "frontend/show_board.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/frontend_state.h"
 #include "platform/platform.h"
 #include "search/think.h"
 

@@ -8,7 +8,7 @@
 #include "board/move_list.h"
 #include "board/move_text.h"
 #include "board/position.h"
-#include "frontend/command_loop.h"
+#include "frontend/frontend_state.h"
 #include "platform/platform.h"
 
 int suppressMoveRequired = 0;

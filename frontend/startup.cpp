@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "eval/eval_tables.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/frontend_state.h"
 #include "frontend/notation.h"
 #include "platform/platform.h"
 #include "search/ordering.h"

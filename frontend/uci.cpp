@@ -20,7 +20,7 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"

@@ -1,0 +1,30 @@
+// The front end's state: protocol modes, the game's move count, the clock
+// as the GUI sets it, the last search result and the input buffers.  The
+// command loop owns it; the other front-end files read and set it.
+#pragma once
+
+#include "board/types.h"
+
+// The version in the engine's name ("Tarquen 1.33wb QX").
+extern const char* const EngineVersion;
+extern int32_t moveCount;
+extern int xboardMode;
+// The position that edit mode sets up next has Black on move.
+extern int blackStartsSetup;
+extern int gameInitialised;
+// Set by "variant nocastle": no side may castle.
+extern int castlingDisabled;
+extern int32_t movesPerControl;
+extern int32_t clockTime;
+extern int32_t incrementMs;
+extern int32_t movesLeft;
+// Where the next move's time comes from: timeBudget as a command set it
+// ("sd", "analyze"), the engine's clock ("level", "time") or "st".
+enum TimeMode : int { BudgetAsSet, TimeFromClock, FixedTimePerMove };
+extern int timeMode;
+extern int32_t moveTimeMs;
+extern Score searchScore;
+extern float bestScore;
+extern Move lastBestMove;
+extern char inputLine[256];
+extern char wordBuffer[256];
