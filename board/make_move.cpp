@@ -81,7 +81,8 @@ inline int CastlingBonus() {
 
 void MakeMove(const Move& m) {
   assert(ply + 1 < MaxPlies);
-  SumOffsets offsets;
+  // The drift of the move is added below whether or not it is recorded.
+  SumOffsets offsets = {};
   const bool track = trackSumDrift;
   if (track) MeasureSumOffsets(offsets);
 
@@ -205,7 +206,8 @@ void MakeMove(const Move& m) {
 
 void UnmakeMove() {
   assert(ply > 0);
-  SumOffsets offsets;
+  // The drift of the move is added below whether or not it is recorded.
+  SumOffsets offsets = {};
   const bool track = trackSumDrift;
   if (track) MeasureSumOffsets(offsets);
 
