@@ -144,6 +144,13 @@ status=0
 for name in "${all_series[@]}"; do
   python3 "$here/check_match.py" "$output/$name" "$(series_games "$name")" "$(series_quit_mode "$name")" || status=1
 done
+# The positions file starts with a position in which both sides may castle:
+# tarquen must castle there (edit mode gives it the rights).
+for name in "${all_series[@]}"; do
+  if [ "$name" = positions ]; then
+    python3 "$here/check_castling.py" "$output/positions" || status=1
+  fi
+done
 if [ $status -ne 0 ]; then
   echo "match series failed; PGN files and debug logs are kept in $output"
 fi
