@@ -105,7 +105,14 @@ async def play(tarquen, opponent, workdir, name, fen, tarquen_colour):
     print("  %s: tarquen %s, %s (%s) after %d plies: %s" % (
         name, "White" if tarquen_colour == WHITE else "Black", result, reason, len(moves), " ".join(moves)))
     if ended.is_set() and reason not in NORMAL_ENDS:
-        problems.append("%s: the game ended abnormally (%s)" % (name, reason))
+        # PyChess ends a game by adjudication against an engine whose move
+        # it cannot read or validate, and when an engine dies.
+        loser = {const.WHITEWON: BLACK, const.BLACKWON: WHITE}.get(model.status)
+        dead = {"WHITE_ENGINE_DIED": WHITE, "BLACK_ENGINE_DIED": BLACK}.get(reason)
+        if loser == tarquen_colour or dead == tarquen_colour or (loser is None and dead is None):
+            problems.append("%s: the game ended abnormally for tarquen (%s)" % (name, reason))
+        else:
+            print("    (the opponent's fault, not counted: %s)" % reason)
     if not moves:
         problems.append("%s: no move was played" % name)
     problems += ["%s: %s" % (name, text) for text in said]
