@@ -8,6 +8,8 @@
 // limit is restated after every line, so no search can run long: a "new" or
 // "sd 40" of the input is always followed by "sd 1" before the next move.
 // "analyze" (which searches to depth 96 at once) is replaced by "post".
+// Commands that begin with the line "uci" drive the UCI side instead, each
+// "go" there replaced by "go depth 1".
 // A run that ends normally or through "quit" must leave no move list and no
 // path move allocated.
 #include <csetjmp>
@@ -39,8 +41,27 @@ static void WriteSettingsFile(const uint8_t* data, size_t size) {
   fclose(file);
 }
 
+// The UCI session instead, when the commands begin with "uci": every "go"
+// becomes a one-ply search, since nothing would stop a longer one.
+static std::string BuildUciCommands(const uint8_t* data, size_t size) {
+  std::string commands;
+  size_t start = 0;
+  while (start < size) {
+    const uint8_t* newline = static_cast<const uint8_t*>(memchr(data + start, '\n', size - start));
+    size_t end = newline != nullptr ? size_t(newline - data) : size;
+    std::string line(reinterpret_cast<const char*>(data + start), end - start);
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 2, "go") == 0) line = "go depth 1";
+    commands += line;
+    commands += "\n";
+    start = end + 1;
+  }
+  return commands;
+}
+
 // The command text: prelude, then each input line followed by the depth limit.
 static std::string BuildCommands(const uint8_t* data, size_t size) {
+  if (size >= 4 && memcmp(data, "uci\n", 4) == 0) return BuildUciCommands(data, size);
   std::string commands = "new\nsd 1\n";
   size_t start = 0;
   while (start < size) {
