@@ -101,12 +101,25 @@ def main(directory, expected_games):
     # The options of the polyglot file reached the engine.
     log = read(os.path.join(directory, "polyglot.log"))
     options = sorted(set(re.findall(r"Adapter->Engine: setoption name (.*)$", log, re.M)))
+    # tarquen's clock at each of its moves, from the go lines polyglot sent
+    # (the side to move follows from the moves of the position before it).
+    clocks = []
+    white_to_move = True
+    for kind, rest in re.findall(r"Adapter->Engine: (position|go) (.*)$", log, re.M):
+        if kind == "position":
+            start, _, played_moves = rest.partition(" moves ")
+            white_starts = not (start.startswith("fen ") and start.split()[2:3] == ["b"])
+            white_to_move = white_starts == (len(played_moves.split()) % 2 == 0)
+        else:
+            clock = re.search(r"%s (\d+)" % ("wtime" if white_to_move else "btime"), rest)
+            if clock:
+                clocks.append(int(clock.group(1)))
 
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
     print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
-          "crashes %d, tarquen processes %d, bestmoves %d; options sent: %s"
+          "crashes %d, tarquen processes %d, bestmoves %d, lowest clock before a move %s ms; options sent: %s"
           % (name, played, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
-             crashes, len(processes), moves, "; ".join(options) or "none"))
+             crashes, len(processes), moves, min(clocks) if clocks else "?", "; ".join(options) or "none"))
     for problem in problems:
         print("  FAIL: " + problem)
     return 1 if problems else 0
