@@ -22,6 +22,7 @@
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
+#include "frontend/notation.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
 #include "search/search.h"
@@ -291,19 +292,6 @@ void EnsureGame() {
   }
 }
 
-void CoordinateText(const Move& move, char* text) {
-  int n = 0;
-  text[n++] = char('a' + FileOf(move.from) - 1);
-  text[n++] = char('0' + RankOf(move.from));
-  text[n++] = char('a' + FileOf(move.to) - 1);
-  text[n++] = char('0' + RankOf(move.to));
-  if (move.promotion & QueenBit) text[n++] = 'q';
-  if (move.promotion & RookBit) text[n++] = 'r';
-  if (move.promotion & BishopBit) text[n++] = 'b';
-  if (move.promotion & KnightBit) text[n++] = 'n';
-  text[n] = '\0';
-}
-
 // The legal move of the side to move written as word (e2e4, e7e8q, e1g1).
 bool FindLegalMove(const char* word, Move& found) {
   char wanted[8];
@@ -316,7 +304,7 @@ bool FindLegalMove(const char* word, Move& found) {
   bool matched = false;
   for (int i = 0; i < count && !matched; ++i) {
     char text[8];
-    CoordinateText(list[i], text);
+    WriteCoordinateMove(list[i], text);
     if (strcmp(text, wanted) == 0) {
       found = list[i];
       matched = true;
@@ -618,7 +606,7 @@ void SendInfoLine(int depth, Score value, const PathMove* variation) {
           " hashfull " + std::to_string(HashfullPerMille()) + " pv";
   for (const PathMove* node = variation; node != nullptr; node = node->next) {
     char move[8];
-    CoordinateText(node->move, move);
+    WriteCoordinateMove(node->move, move);
     text += ' ';
     text += move;
   }
@@ -665,7 +653,7 @@ void RunPerft(int64_t depth) {
     }
     total += leaves;
     char move[8];
-    CoordinateText(list[i], move);
+    WriteCoordinateMove(list[i], move);
     SendFormatted("%s: %llu\n", move, (unsigned long long)leaves);
   }
   if (count > 0) FreeMoveList(list);
@@ -716,7 +704,7 @@ void RunSearch(const GoLimits& limits) {
   infiniteSearch = false;
   if (quitRequested) EndSession(false);
   char move[8] = "0000";
-  if (best.from != 0) CoordinateText(best, move);
+  if (best.from != 0) WriteCoordinateMove(best, move);
   SendFormatted("bestmove %s\n", move);
   forceMode = 1;
 }
