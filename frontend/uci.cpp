@@ -22,7 +22,6 @@
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
-#include "frontend/notation.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
 #include "search/search.h"
@@ -44,7 +43,7 @@ constexpr int32_t NoTimeLimit = INT32_MAX;
 constexpr int HashfullSample = 1000;
 // The clock share where no settings file sets time_adjust: the value of the
 // shipped settings file (examples/tarquen.ini).
-constexpr int ShippedTimeAdjust = 0;
+constexpr int ShippedTimeAdjust = 70;
 
 // ---------------------------------------------------------------------------
 // Input and output
