@@ -507,3 +507,30 @@ TEST_F(EngineMoveTest, WhiteAfterBlackPutsWhiteOnMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// "new" keeps nothing of the previous game's end or its searches.
+TEST_F(CommandLoopTest, NewClearsGameEndAndSearchState) {
+  Run("new\n");
+  insufficientMaterial = 1;
+  endgamePhase = 1;
+  drawAcceptable = 1;
+  resignCounter = 2;
+  moveNow = 1;
+  depthCap = 10;
+  searchScore = -500;
+  bestScore = -500.0f;
+  Run("new\n");
+  EXPECT_EQ(insufficientMaterial, 0);
+  EXPECT_EQ(endgamePhase, 0);
+  EXPECT_EQ(drawAcceptable, 0);
+  EXPECT_EQ(resignCounter, 0);
+  EXPECT_EQ(moveNow, 0);
+  EXPECT_EQ(depthCap, 96);
+  EXPECT_EQ(searchScore, 0);
+  // A draw offer is judged on the new game: declined at a score of 0.
+  EXPECT_NE(Run("draw\n").find("draw offer declined!"), std::string::npos);
+}
+
+}  // namespace
