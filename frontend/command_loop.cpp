@@ -537,6 +537,8 @@ static void PlayPendingA2a3() {
 int CommandLoop() {
   bestScore = 0.0f;
   forceMode = 1;
+  // The lines that wait at the first read came at the earliest now.
+  lineArrival = ClockMilliseconds();
   for (;;) {
     if (engineColour == sideToMove && !forceMode) {
       if (!EngineMove()) return 1;

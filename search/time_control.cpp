@@ -13,6 +13,8 @@ namespace {
 constexpr int64_t FixedReserveMs = 25;
 constexpr int64_t ReserveShare = 20;  // one twentieth of the remaining time
 constexpr int64_t MaxReserveMs = 1000;
+constexpr int64_t FixedMoveReserveMs = 50;
+constexpr int64_t FixedMoveReserveShare = 10;  // one tenth of the time per move
 // The hard stop allows the root move under way to finish: up to this many
 // budgets, never more than the time left.
 constexpr int64_t HardLimitBudgets = 3;
@@ -57,7 +59,9 @@ TimeLimits ClockTimeLimits(int64_t remainingMs, int64_t incrementMs, int movesTo
 
 TimeLimits FixedTimeLimits(int64_t moveMs) {
   if (moveMs < 0) moveMs = 0;
-  int64_t margin = ClockSafetyMargin(moveMs);
+  // Every move is as short as the last one of a clock: a larger reserve.
+  int64_t margin = FixedMoveReserveMs + moveMs / FixedMoveReserveShare;
+  if (margin > MaxReserveMs) margin = MaxReserveMs;
   int32_t limit = ToInt32(moveMs - margin);
   // The whole time is the budget: the search ends at the hard stop.
   return {limit, limit};

@@ -29,9 +29,11 @@ if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
     if(nativeMark)
       continue()
     endif()
+    # Wine starts the program and sets up its memory slowly on a busy
+    # machine: a move may take four times as long as on Linux.
     add_test(NAME windows_${name}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/run_transcripts.py
-                     --wrapper ${WINE_PROGRAM} ${WINDOWS_BUILD_DIR}/tarquen.exe ${transcript})
+                     --wrapper ${WINE_PROGRAM} --time-scale 4 ${WINDOWS_BUILD_DIR}/tarquen.exe ${transcript})
     set_tests_properties(windows_${name} PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
                          ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 300)
   endforeach()

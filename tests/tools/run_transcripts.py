@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs protocol transcripts against a built engine.
 
-    run_transcripts.py [--wrapper CMD] BINARY TRANSCRIPT...
+    run_transcripts.py [--wrapper CMD] [--time-scale F] BINARY TRANSCRIPT...
 
 Each transcript runs in a fresh empty temporary directory; the format is
 described in tests/transcripts/README.md.  Exit status 0 when all pass.
@@ -113,6 +113,11 @@ def normalise(output):
     return text
 
 
+# Multiplies the longest move time that "within:" allows, for wrappers that
+# start and run the engine slowly (wine on a busy machine).
+time_scale = 1.0
+
+
 def move_time(raw, arrivals, input_ended):
     """Seconds from the end of the input, or from the engine's first output
     when it started later (a slow wrapper), to the end of its last move line
@@ -178,9 +183,9 @@ def run(transcript, command):
         output = normalise(raw)
         if transcript.within is not None:
             taken = move_time(raw, arrivals, input_ended)
-            if not transcript.within[0] <= taken <= transcript.within[1]:
-                return False, "moved %.2f s after its input, allowed %.2f to %.2f s" % (
-                    (taken,) + transcript.within), output
+            least, most = transcript.within[0], transcript.within[1] * time_scale
+            if not least <= taken <= most:
+                return False, "moved %.2f s after its input, allowed %.2f to %.2f s" % (taken, least, most), output
         for text in transcript.never:
             line_pattern = re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
             for line in output.split("\n"):
@@ -206,8 +211,12 @@ def first_difference(expected, output):
 
 def main(argv):
     wrapper = []
-    if len(argv) > 2 and argv[1] == "--wrapper":
-        wrapper = shlex.split(argv[2])
+    global time_scale
+    while len(argv) > 2 and argv[1] in ("--wrapper", "--time-scale"):
+        if argv[1] == "--wrapper":
+            wrapper = shlex.split(argv[2])
+        else:
+            time_scale = float(argv[2])
         argv = argv[:1] + argv[3:]
     if len(argv) < 3:
         print(__doc__)

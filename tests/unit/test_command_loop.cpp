@@ -152,14 +152,14 @@ TEST_F(CommandLoopTest, TimeLevelAndSt) {
 TEST_F(CommandLoopTest, StIsAFixedTimePerMove) {
   Run("st 10\n");
   EXPECT_EQ(timeMode, FixedTimePerMove);
-  EXPECT_EQ(timeBudget, 9475);
-  EXPECT_EQ(hardTimeLimit, 9475);
+  EXPECT_EQ(timeBudget, 9000);
+  EXPECT_EQ(hardTimeLimit, 9000);
   // "time" and "otim" before every move leave it in force
   Run("time 100\notim 100\ntime 500000\n");
-  EXPECT_EQ(timeBudget, 9475);
+  EXPECT_EQ(timeBudget, 9000);
   EXPECT_EQ(clockTime, 500000);
   Run("st\nst x\n");  // no number: nothing changes
-  EXPECT_EQ(timeBudget, 9475);
+  EXPECT_EQ(timeBudget, 9000);
   Run("st 99999999\n");
   EXPECT_EQ(timeBudget, INT32_MAX - 1000);
   Run("st -99999999999\n");

@@ -54,7 +54,7 @@ TEST(TimeLimits, FixedTimePerMove) {
   const struct {
     int64_t move;
     int32_t limit;
-  } cases[] = {{1000, 925}, {10000, 9475}, {60000, 59000}, {0, 0}, {-5, 0}, {int64_t(1) << 40, INT32_MAX}};
+  } cases[] = {{1000, 850}, {10000, 9000}, {60000, 59000}, {0, 0}, {-5, 0}, {int64_t(1) << 40, INT32_MAX}};
   for (const auto& c : cases) {
     TimeLimits limits = FixedTimeLimits(c.move);
     EXPECT_EQ(limits.budget, c.limit) << c.move;
