@@ -48,6 +48,13 @@ def main(directory, expected_games, quit_mode):
     if os.path.exists(os.path.join(directory, "hung")):
         problems.append("the series did not finish: " + read(os.path.join(directory, "hung")).strip())
     games = parse_games(read(os.path.join(directory, "games.pgn")))
+    # Stopped once its final score is out, xboard may have begun one more
+    # game: an unfinished game after the expected ones says nothing.
+    ignored = []
+    while len(games) > expected_games and games[-1][0].get("Result", "*") == "*" \
+            and "xboard exit" in termination(games[-1][1]):
+        print("  ignored: an unfinished game begun after the match {%s}" % termination(games[-1][1]))
+        ignored.append(termination(games.pop()[1]))
     debug = read(os.path.join(directory, "debug.log"))
     xboard_messages = read(os.path.join(directory, "xboard.log"))
 
@@ -71,6 +78,9 @@ def main(directory, expected_games, quit_mode):
     if played < expected_games:
         problems.append("%d games played, %d expected" % (played, expected_games))
     unsaved = endings[:]
+    for reason in ignored:
+        if reason in unsaved:
+            unsaved.remove(reason)
     for _, movetext in games:
         if termination(movetext) in unsaved:
             unsaved.remove(termination(movetext))
