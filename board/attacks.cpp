@@ -26,7 +26,24 @@ namespace {
 struct AttackTable {
   uint8_t kinds[256];
   int8_t step[256];
+  uint8_t kingRay[256];  // RayBit of the step on the lines of the sliders, 0 elsewhere
 };
+
+// Bit of the king's ray along a step: diagonal index i is bit i, orthogonal
+// index i bit 4 + i (the order of diagonalOffsets and orthogonalOffsets).
+constexpr unsigned RayBit(int step) {
+  switch (step) {
+    case 17: return 1u << 0;
+    case 15: return 1u << 1;
+    case -15: return 1u << 2;
+    case -17: return 1u << 3;
+    case 16: return 1u << 4;
+    case -16: return 1u << 5;
+    case 1: return 1u << 6;
+    case -1: return 1u << 7;
+    default: return 0;
+  }
+}
 
 constexpr AttackTable BuildAttackTable() {
   AttackTable t{};
@@ -48,6 +65,7 @@ constexpr AttackTable BuildAttackTable() {
         continue;
       }
       t.step[index] = int8_t((df > 0) - (df < 0) + 16 * ((dr > 0) - (dr < 0)));
+      t.kingRay[index] = uint8_t(RayBit(t.step[index]));
     }
   }
   return t;
@@ -113,22 +131,6 @@ inline void ScanKingRay(const Square (*rays)[4][Length], Square k, int i, int16_
 
 }  // namespace
 
-// Bit of the king's ray along a step: diagonal index i is bit i, orthogonal
-// index i bit 4 + i (the order of diagonalOffsets and orthogonalOffsets).
-constexpr unsigned RayBit(int step) {
-  switch (step) {
-    case 17: return 1u << 0;
-    case 15: return 1u << 1;
-    case -15: return 1u << 2;
-    case -17: return 1u << 3;
-    case 16: return 1u << 4;
-    case -16: return 1u << 5;
-    case 1: return 1u << 6;
-    case -1: return 1u << 7;
-    default: return 0;
-  }
-}
-
 void AnalyseChecksAndPins() {
   const int c = sideToMove;
   const Square k = kingSquare[c];
@@ -138,23 +140,30 @@ void AnalyseChecksAndPins() {
   checkCount = 0;
   // Only a line with an enemy slider of its kind on it can hold a pin or a
   // check, so the other rays of the king are not walked.
+  // Knights are looked for around the king only when one stands at a
+  // knight's distance.
   unsigned lines = 0;
+  unsigned knightNear = 0;
   const PieceEntry* entry = pieceList[1 - c];
   const PieceEntry* const end = entry + pieceCount[1 - c];
   for (; entry != end; ++entry) {
     const int diff = entry->square - k + 128;
     if (diff < 0 || diff > 255) continue;
-    if (entry->piece & attackTable.kinds[diff] & (BishopOrQueen | RookOrQueen)) lines |= RayBit(attackTable.step[diff]);
+    const unsigned reach = entry->piece & attackTable.kinds[diff];
+    if (reach & (BishopOrQueen | RookOrQueen)) lines |= attackTable.kingRay[diff];
+    knightNear |= reach & KnightBit;
   }
   for (int i = 0; i < 4 && lines != 0; ++i) {
     if (lines & (1u << i)) ScanKingRay(diagonalRays, k, i, diagonalOffsets[i], BishopOrQueen, c);
     if (lines & (1u << (4 + i))) ScanKingRay(orthogonalRays, k, i, orthogonalOffsets[i], RookOrQueen, c);
   }
-  const PieceCode knight = PieceCode(KnightBit | (1 - c));
-  for (int n = 0; n < 8; ++n) {
-    const Square t = knightTargets[k][n];
-    if (t == NoSquare) break;
-    if (board[t] == knight) AddChecker(t, 0);
+  if (knightNear) {
+    const PieceCode knight = PieceCode(KnightBit | (1 - c));
+    for (int n = 0; n < 8; ++n) {
+      const Square t = knightTargets[k][n];
+      if (t == NoSquare) break;
+      if (board[t] == knight) AddChecker(t, 0);
+    }
   }
   const PieceCode pawn = PieceCode(PawnBit | (1 - c));
   for (int n = 0; n < 2; ++n) {

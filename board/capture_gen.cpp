@@ -13,7 +13,7 @@ namespace {
 
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
-Move* PutKnightCaptures(Square from, int c, Move* out) {
+inline Move* PutKnightCaptures(Square from, int c, Move* out) {
   if (pinDirection[from] != 0) return out;
   for (int k = 0; k < 8; ++k) {
     const Square t = knightTargets[from][k];
@@ -24,17 +24,18 @@ Move* PutKnightCaptures(Square from, int c, Move* out) {
   return out;
 }
 
-template <int Length>
-Move* PutSliderCaptures(Square from, const Square (*rays)[4][Length], const int16_t* offsets, int c, Move* out) {
+// The first piece along each line from from, stepping over empty squares
+// until a piece or the frame is met; the order of the lines and their squares
+// is the order of the ray tables.
+inline Move* PutSliderCaptures(Square from, const int16_t* offsets, int c, Move* out) {
   const int16_t pin = pinDirection[from];
   for (int i = 0; i < 4; ++i) {
-    if (!PinAllows(pin, offsets[i])) continue;
-    for (const Square* ray = rays[from][i]; *ray != NoSquare; ++ray) {
-      const PieceCode p = board[*ray];
-      if (p == EmptySquare) continue;
-      if ((p & ColourBit) != c) out = PutMove(out, from, *ray, p, EmptySquare, Capture);
-      break;
-    }
+    const int d = offsets[i];
+    if (pin != 0 && !PinAllows(pin, int16_t(d))) continue;
+    int s = from + d;
+    PieceCode p;
+    while ((p = board[s]) == EmptySquare) s += d;
+    if (p != OffBoard && (p & ColourBit) != c) out = PutMove(out, from, Square(s), p, EmptySquare, Capture);
   }
   return out;
 }
@@ -99,12 +100,12 @@ void GenerateCaptures(Move*& list, int& count) {
       else if (p & KingBit)
         out = PutKingCaptures(s, c, out);
       else if (p & BishopBit)
-        out = PutSliderCaptures(s, diagonalRays, diagonalOffsets, c, out);
+        out = PutSliderCaptures(s, diagonalOffsets, c, out);
       else if (p & RookBit)
-        out = PutSliderCaptures(s, orthogonalRays, orthogonalOffsets, c, out);
+        out = PutSliderCaptures(s, orthogonalOffsets, c, out);
       else if (p & QueenBit) {
-        out = PutSliderCaptures(s, diagonalRays, diagonalOffsets, c, out);
-        out = PutSliderCaptures(s, orthogonalRays, orthogonalOffsets, c, out);
+        out = PutSliderCaptures(s, diagonalOffsets, c, out);
+        out = PutSliderCaptures(s, orthogonalOffsets, c, out);
       }
     }
     n = int(out - buffer);

@@ -34,26 +34,24 @@ inline Move* PutKnightMoves(Square from, int c, Move* out) {
   return out;
 }
 
-template <int Length>
-inline Move* PutSliderMoves(Square from, const Square (*rays)[4][Length], const int16_t* offsets, int c, Move* out) {
+// Along each line from from: the empty squares, then a capture of the enemy
+// piece met, stepping until a piece or the frame; the order of the lines and
+// their squares is the order of the ray tables.
+inline Move* PutSliderMoves(Square from, const int16_t* offsets, int c, Move* out) {
   const int16_t pin = pinDirection[from];
   for (int i = 0; i < 4; ++i) {
-    if (!PinAllows(pin, offsets[i])) continue;
-    for (const Square* ray = rays[from][i]; *ray != NoSquare; ++ray) {
-      const PieceCode p = board[*ray];
-      if (p == EmptySquare) {
-        out = PutMove(out, from, *ray, EmptySquare, EmptySquare, QuietMove);
-        continue;
-      }
-      if ((p & ColourBit) != c) out = PutMove(out, from, *ray, p, EmptySquare, Capture);
-      break;
-    }
+    const int d = offsets[i];
+    if (!PinAllows(pin, int16_t(d))) continue;
+    int s = from + d;
+    PieceCode p;
+    for (; (p = board[s]) == EmptySquare; s += d) out = PutMove(out, from, Square(s), EmptySquare, EmptySquare, QuietMove);
+    if (p != OffBoard && (p & ColourBit) != c) out = PutMove(out, from, Square(s), p, EmptySquare, Capture);
   }
   return out;
 }
 
-// The en-passant capture from from, taking the pawn on victim, would leave the
-// king open to a rook or queen along its rank.
+}  // namespace
+
 bool EnPassantExposesKing(Square from, Square victim, int c) {
   const Square k = kingSquare[c];
   if (RankOf(k) != (c == White ? 5 : 4)) return false;
@@ -71,6 +69,8 @@ bool EnPassantExposesKing(Square from, Square victim, int c) {
   board[victim] = taken;
   return exposed;
 }
+
+namespace {
 
 inline Move* PutPawnMoves(Square square, int c, Square ep, Move* out) {
   const int16_t pin = pinDirection[square];
@@ -140,28 +140,6 @@ bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& pi
   return false;
 }
 
-Move* PutPawnCaptures(Square from, int c, Square ep, Move* out) {
-  const int16_t pin = pinDirection[from];
-  const Square* targets = pawnCaptureTargets[c][from];
-  for (int k = 0; k < 2; ++k) {
-    const Square t = targets[k];
-    if (t == NoSquare || !PinAllows(pin, pawnCaptureOffsets[c][k])) continue;
-    if (t == ep) {
-      const Square victim = pawnPushTargets[1 - c][t].single;
-      if (!EnPassantExposesKing(from, victim, c))
-        out = PutMove(out, from, t, board[victim], EmptySquare, MoveFlags(EnPassant | Capture));
-      continue;
-    }
-    const PieceCode p = board[t];
-    if (!IsEnemy(p, c)) continue;
-    if (OnPromotionRank(from, c))
-      out = PutPromotions(out, from, t, p, c);
-    else
-      out = PutMove(out, from, t, p, EmptySquare, Capture);
-  }
-  return out;
-}
-
 void GeneratePawnMoves(Square square, Move* buffer, int& count) {
   count = int(PutPawnMoves(square, sideToMove, plies[ply].epSquare, buffer + count) - buffer);
 }
@@ -189,12 +167,12 @@ void GenerateMoves(Move*& list, int& count) {
       else if (p & KingBit)
         out = PutKingMoves(s, c, out);
       else if (p & BishopBit)
-        out = PutSliderMoves(s, diagonalRays, diagonalOffsets, c, out);
+        out = PutSliderMoves(s, diagonalOffsets, c, out);
       else if (p & RookBit)
-        out = PutSliderMoves(s, orthogonalRays, orthogonalOffsets, c, out);
+        out = PutSliderMoves(s, orthogonalOffsets, c, out);
       else if (p & QueenBit) {
-        out = PutSliderMoves(s, diagonalRays, diagonalOffsets, c, out);
-        out = PutSliderMoves(s, orthogonalRays, orthogonalOffsets, c, out);
+        out = PutSliderMoves(s, diagonalOffsets, c, out);
+        out = PutSliderMoves(s, orthogonalOffsets, c, out);
       }
     }
   } else if (checkCount <= 2) {
