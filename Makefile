@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all release run test debug debug-test sanitize sanitize-test bench perft windows windows-test install package fuzz fuzz-long clean
+.PHONY: all release run test debug debug-test sanitize sanitize-test bench perft speed windows windows-test install package fuzz fuzz-long clean
 
 all: release
 
@@ -39,8 +39,17 @@ bench: release
 perft: release
 	$(BUILD)/tarquen-bench perft 6
 
+# Speed from interleaved runs on one processor: bench nodes per second against
+# SPEED_AGAINST (default: the last release tag, else 0d37dbf; built into
+# build-speed/), perft time against Stockfish, nodes per second against
+# Fairy-Max; minimum, median and maximum of SPEED_RUNS runs each.
+SPEED_AGAINST ?=
+SPEED_RUNS ?= 5
+speed: release
+	python3 tools/speed.py --build $(BUILD) --runs $(SPEED_RUNS) $(if $(SPEED_AGAINST),--against $(SPEED_AGAINST))
+
 clean:
-	rm -rf build build-debug build-sanitize build-windows build-fuzz
+	rm -rf build build-debug build-sanitize build-windows build-fuzz build-speed
 
 # Windows console programs (tarquen.exe, tarquen-bench.exe), cross-compiled
 # with mingw-w64 and statically linked, into build-windows/.

@@ -43,9 +43,11 @@ def edit_commands(placement):
 
 
 def search(engine, placement, depth, workdir):
+    """Depth, centiseconds and nodes of the last thinking line; engine is a path or a command list."""
     lines = ["xboard", "protover 2", "new", "force"] + edit_commands(placement)
     lines += ["post", "level 0 600 0", "time 6000000", "otim 6000000", "sd %d" % depth, "go"]
-    process = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+    command = list(engine) if isinstance(engine, (list, tuple)) else [engine]
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                cwd=workdir, text=True, bufsize=1)
     process.stdin.write("\n".join(lines) + "\n")
     process.stdin.flush()
