@@ -41,7 +41,7 @@ inline Move* PutSliderMoves(Square from, const int16_t* offsets, int c, Move* ou
   const int16_t pin = pinDirection[from];
   for (int i = 0; i < 4; ++i) {
     const int d = offsets[i];
-    if (!PinAllows(pin, int16_t(d))) continue;
+    if (pin != 0 && pin != d && pin != -d) continue;
     int s = from + d;
     PieceCode p;
     for (; (p = board[s]) == EmptySquare; s += d) out = PutMove(out, from, Square(s), EmptySquare, EmptySquare, QuietMove);
