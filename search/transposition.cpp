@@ -42,6 +42,7 @@ constexpr MoveFlags kindFlags[8] = {QuietMove, DoublePush, CastleKingSide, Castl
 constexpr PieceCode promotionKinds[4] = {KnightBit, BishopBit, RookBit, QueenBit};
 
 uint32_t indexMask = 0;
+unsigned long long tableBytes = 0;  // size of the block transpositionTable points to
 
 // The packing tables are valid from the start, so that a position set up by
 // edit mode before any new game still packs and unpacks its moves.
@@ -195,8 +196,12 @@ void InitTranspositionTable() {
   Print(" --> %lu bytes", (unsigned long)bytes);
   fflush(stdout);
 
-  ReleaseTranspositionTable();
-  if (entries != 0) transpositionTable = AllocateTable(size_t(bytes));
+  // A table of the same size is cleared where it is; its pages stay mapped.
+  if (transpositionTable == nullptr || entries == 0 || tableBytes != bytes) {
+    ReleaseTranspositionTable();
+    if (entries != 0) transpositionTable = AllocateTable(size_t(bytes));
+    if (transpositionTable != nullptr) tableBytes = bytes;
+  }
   if (transpositionTable == nullptr) {
     Print("ERROR: malloc van ptr mislukt\n");
     EndProcess(1);
@@ -215,6 +220,7 @@ void InitTranspositionTable() {
 void ReleaseTranspositionTable() {
   free(transpositionTable);
   transpositionTable = nullptr;
+  tableBytes = 0;
 }
 
 void BuildPackingTables() {
