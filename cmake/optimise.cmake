@@ -72,10 +72,15 @@ elseif(pgoPossible)
   if(CMAKE_TOOLCHAIN_FILE)
     list(APPEND trainConfigure -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
   endif()
-  file(GLOB_RECURSE trainInputs CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/board/* ${CMAKE_SOURCE_DIR}/eval/* ${CMAKE_SOURCE_DIR}/search/*
-    ${CMAKE_SOURCE_DIR}/config/* ${CMAKE_SOURCE_DIR}/frontend/* ${CMAKE_SOURCE_DIR}/tools/*.cpp
-    ${CMAKE_SOURCE_DIR}/tools/*.h ${CMAKE_SOURCE_DIR}/cmake/*)
+  # Training again after a change of any source or header in the folders of
+  # the core and the tools, or of the build files.
+  set(trainPatterns ${CMAKE_SOURCE_DIR}/cmake/*)
+  foreach(source ${CORE_SOURCES} ${TOOL_SOURCES})
+    get_filename_component(folder ${source} DIRECTORY)
+    list(APPEND trainPatterns ${folder}/*.cpp ${folder}/*.h)
+  endforeach()
+  list(REMOVE_DUPLICATES trainPatterns)
+  file(GLOB trainInputs CONFIGURE_DEPENDS ${trainPatterns})
   # The outer make's job server does not reach the nested build.
   cmake_host_system_information(RESULT trainJobs QUERY NUMBER_OF_LOGICAL_CORES)
   set(trainBench ${trainDir}/tarquen-bench${CMAKE_EXECUTABLE_SUFFIX})
