@@ -16,9 +16,6 @@ namespace {
 
 inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & ColourBit) != c; }
 
-// Pinned pieces move only along the pin line.
-inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
-
 inline Move* PutKnightMoves(Square from, int c, Move* out) {
   if (pinDirection[from] != 0) return out;
   const Square* targets = knightTargets[from];
@@ -41,7 +38,7 @@ inline Move* PutSliderMoves(Square from, const int16_t* offsets, int c, Move* ou
   const int16_t pin = pinDirection[from];
   for (int i = 0; i < 4; ++i) {
     const int d = offsets[i];
-    if (pin != 0 && pin != d && pin != -d) continue;
+    if (pin != 0 && pin != d && pin != -d) continue;  // a pinned piece moves along its pin line only
     int s = from + d;
     PieceCode p;
     for (; (p = board[s]) == EmptySquare; s += d) out = PutMove(out, from, Square(s), EmptySquare, EmptySquare, QuietMove);

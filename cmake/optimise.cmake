@@ -18,7 +18,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TARQUEN_SANITIZE AND NOT TARQUEN_
   set(releaseBuild TRUE)
 endif()
 
-if(releaseBuild AND TARQUEN_LTO)
+# Only with GCC: its objects can carry ordinary code beside the intermediate
+# one, which the tests link without link-time optimisation.
+if(releaseBuild AND TARQUEN_LTO AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(STATUS "Link-time optimisation: off (${CMAKE_CXX_COMPILER_ID} compiler)")
+elseif(releaseBuild AND TARQUEN_LTO)
   include(CheckIPOSupported)
   check_ipo_supported(RESULT ltoSupported OUTPUT ltoMessage LANGUAGES CXX)
   if(ltoSupported)
@@ -26,11 +30,7 @@ if(releaseBuild AND TARQUEN_LTO)
     if(TARGET tarquen-bench)
       set_property(TARGET tarquen-bench PROPERTY INTERPROCEDURAL_OPTIMIZATION TRUE)
     endif()
-    # The tests link the core without link-time optimisation: its objects
-    # carry ordinary code beside the intermediate one.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(tarquen_core PRIVATE -ffat-lto-objects)
-    endif()
+    target_compile_options(tarquen_core PRIVATE -ffat-lto-objects)
     message(STATUS "Link-time optimisation: on")
   else()
     message(STATUS "Link-time optimisation: not supported (${ltoMessage})")
