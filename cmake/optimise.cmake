@@ -104,7 +104,10 @@ elseif(pgoPossible)
     VERBATIM)
   add_custom_target(tarquen-pgo-train DEPENDS ${profileStamp})
 
-  set(useFlags -fprofile-use -fprofile-partial-training -Wno-missing-profile)
+  # Objects without counts are optimised as usual; counts that no longer fit
+  # a function (which the training before each compile should rule out) are
+  # dropped with a warning instead of failing the build.
+  set(useFlags -fprofile-use -fprofile-partial-training -Wno-missing-profile -Wno-error=coverage-mismatch)
   foreach(target tarquen_core tarquen-bench)
     add_dependencies(${target} tarquen-pgo-train)
     target_compile_options(${target} PRIVATE ${useFlags})
