@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Games through PyChess's own engine-communication code, headless.
 
-    pychess_game.py TARQUEN OPPONENT WORKDIR
+    pychess_game.py TARQUEN OPPONENT WORKDIR [uci]
+
+With "uci" PyChess drives tarquen with its UCI driver instead (the opponent
+stays on CECP), so that the positions come as "position fen ... moves ...".
 
 PyChess (Debian's pychess package) starts both engines with its CECP
 driver and plays them against each other in its GameModel, as its GUI does
@@ -25,6 +28,7 @@ try:
     gi.require_version("Gtk", "3.0")
     from gi.repository import GLib
     from pychess.Players.CECPEngine import CECPEngine
+    from pychess.Players.UCIEngine import UCIEngine
     from pychess.System.SubProcess import SubProcess
     from pychess.Utils.GameModel import GameModel
     from pychess.Utils.TimeModel import TimeModel
@@ -48,10 +52,10 @@ GAMES = [
 ]
 
 
-async def start_engine(path, color, workdir):
+async def start_engine(path, color, workdir, uci=False):
     process = SubProcess(path, args=[], warnwords=("illegal", "error", "exception"), cwd=workdir)
     await process.start()
-    engine = CECPEngine(process, color, 2, "")
+    engine = (UCIEngine if uci else CECPEngine)(process, color, 2, "")
     engine.setName(os.path.basename(path))
 
     def options(engine):
@@ -63,14 +67,16 @@ async def start_engine(path, color, workdir):
 
 
 def watch(process, name, said):
-    """What the engine says that PyChess would take as a refusal or error."""
+    """What the engine says that PyChess would take as a refusal or error,
+    and what the UCI side says about a position or command it refused."""
     def line(process, text):
-        if text.startswith(("Illegal move", "Error")):
+        if text.startswith(("Illegal move", "Error", "info string bad FEN", "info string illegal move",
+                            "info string position", "info string go:", "info string unknown command")):
             said.append("%s said: %s" % (name, text.strip()))
     process.connect("line", line)
 
 
-async def play(tarquen, opponent, workdir, name, fen, tarquen_colour):
+async def play(tarquen, opponent, workdir, name, fen, tarquen_colour, uci=False):
     timemodel = TimeModel(20, 1)
     model = GameModel(timemodel)
     if fen is not None:
@@ -80,7 +86,7 @@ async def play(tarquen, opponent, workdir, name, fen, tarquen_colour):
     engines = {}
     said = []
     for colour in (WHITE, BLACK):
-        engines[colour] = await start_engine(colours[colour], colour, workdir)
+        engines[colour] = await start_engine(colours[colour], colour, workdir, uci and colours[colour] == tarquen)
         if colours[colour] == tarquen:
             watch(engines[colour][1], "tarquen", said)
     model.setPlayers([engines[WHITE][0], engines[BLACK][0]])
@@ -134,7 +140,7 @@ def glib_update(context, loop):
     loop.call_later(.01, glib_update, context, loop)
 
 
-def main(tarquen, opponent, workdir):
+def main(tarquen, opponent, workdir, protocol="cecp"):
     os.makedirs(workdir, exist_ok=True)
     loop = asyncio.SelectorEventLoop()
     asyncio.set_event_loop(loop)
@@ -143,12 +149,12 @@ def main(tarquen, opponent, workdir):
     for number, (name, fen) in enumerate(GAMES):
         colour = WHITE if number % 2 == 0 else BLACK
         problems += loop.run_until_complete(
-            asyncio.wait_for(play(tarquen, opponent, workdir, name, fen, colour), 600))
+            asyncio.wait_for(play(tarquen, opponent, workdir, name, fen, colour, protocol == "uci"), 600))
     for problem in problems:
         print("  FAIL: " + problem)
-    print("pychess games: %d, problems %d" % (len(GAMES), len(problems)))
+    print("pychess games (%s): %d, problems %d" % (protocol, len(GAMES), len(problems)))
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:4]))
+    sys.exit(main(*sys.argv[1:5]))

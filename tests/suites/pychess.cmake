@@ -12,6 +12,12 @@ if(XVFB_RUN_FOR_PYCHESS AND FAIRYMAX_FOR_PYCHESS AND SYSTEM_PYTHON3)
                    ${CMAKE_SOURCE_DIR}/tests/integration/pychess_game.py $<TARGET_FILE:tarquen>
                    ${FAIRYMAX_FOR_PYCHESS} ${CMAKE_BINARY_DIR}/pychess-games)
   set_tests_properties(pychess_games PROPERTIES LABELS "pychess;slow" TIMEOUT 1300 SKIP_RETURN_CODE 77)
+  # The same games with PyChess's UCI driver for tarquen.
+  add_test(NAME pychess_uci_games
+           COMMAND ${XVFB_RUN_FOR_PYCHESS} -a ${SYSTEM_PYTHON3} -u
+                   ${CMAKE_SOURCE_DIR}/tests/integration/pychess_game.py $<TARGET_FILE:tarquen>
+                   ${FAIRYMAX_FOR_PYCHESS} ${CMAKE_BINARY_DIR}/pychess-uci-games uci)
+  set_tests_properties(pychess_uci_games PROPERTIES LABELS "pychess;slow" TIMEOUT 1300 SKIP_RETURN_CODE 77)
 else()
   add_test(NAME pychess_games_skipped
            COMMAND bash -c "echo 'SKIPPED: xvfb-run, fairymax or /usr/bin/python3 not installed; no PyChess game was played'; exit 77")
