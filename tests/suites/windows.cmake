@@ -36,6 +36,10 @@ if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
                      --wrapper ${WINE_PROGRAM} --time-scale 4 ${WINDOWS_BUILD_DIR}/tarquen.exe ${transcript})
     set_tests_properties(windows_${name} PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
                          ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 300)
+    file(STRINGS ${transcript} serialMark REGEX "^label: serial$")
+    if(serialMark)
+      set_tests_properties(windows_${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   endforeach()
   add_test(NAME windows_interrupt
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/integration/wine_interrupt.py

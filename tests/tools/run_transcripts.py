@@ -61,7 +61,7 @@ class Transcript:
             self.steps.append(("signal", line[7:].strip()))
         elif line.startswith("pause:"):
             self.steps.append(("pause", float(line[6:])))
-        elif line.strip() in ("label: slow", "label: native"):
+        elif line.strip() in ("label: slow", "label: native", "label: serial"):
             pass
         else:
             raise ValueError("%s:%d: unknown line: %r" % (self.path, number, line))
