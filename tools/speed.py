@@ -30,6 +30,7 @@ BASELINE = "0d37dbf"
 SIGNATURE = 6140166
 KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 PERFTS = [("start", 6, None), ("kiwipete", 5, KIWIPETE)]
+MIN_CENTISECONDS = 10
 
 
 def git(*args):
@@ -175,12 +176,20 @@ def main():
                     for program in (engine, args.fairymax):
                         command = pinned(args.core, [program])
                         _, centiseconds, nodes = speed_vs_fairymax.search(command, placement, args.depth, workdir)
-                        rates.append(nodes / max(centiseconds, 1))
-                    per_position[name].append(rates[0] / rates[1])
+                        # The engines report centiseconds: a search shorter than
+                        # MIN_CENTISECONDS has no rate worth comparing.
+                        rates.append(nodes / centiseconds if centiseconds >= MIN_CENTISECONDS else None)
+                    if None not in rates:
+                        per_position[name].append(rates[0] / rates[1])
+        medians = []
         for name, values in per_position.items():
-            print("  %-15s %s" % (name, spread(values, "%.2f")))
-        worst = min(statistics.median(values) for values in per_position.values())
-        print("  lowest median   %.2f" % worst)
+            if values:
+                print("  %-15s %s" % (name, spread(values, "%.2f")))
+                medians.append(statistics.median(values))
+            else:
+                print("  %-15s too short to time at this depth (under %d cs)" % (name, MIN_CENTISECONDS))
+        if medians:
+            print("  lowest median   %.2f" % min(medians))
     else:
         print("\nFairy-Max comparison skipped: %s not found" % args.fairymax)
 
