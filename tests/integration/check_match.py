@@ -82,8 +82,13 @@ def main(directory, expected_games, quit_mode):
         if reason in unsaved:
             unsaved.remove(reason)
     for _, movetext in games:
-        if termination(movetext) in unsaved:
-            unsaved.remove(termination(movetext))
+        # The PGN may say more than the log ("Black wins on time but bare
+        # king" for the logged "Black wins on time").
+        saved = termination(movetext)
+        for reason in unsaved:
+            if saved == reason or saved.startswith(reason + " "):
+                unsaved.remove(reason)
+                break
     for reason in unsaved:
         # A game that ended before its first move: only what xboard logged.
         print("  game without moves: {%s}" % reason)
