@@ -17,6 +17,7 @@
 #include "board/move_gen.h"
 #include "board/move_list.h"
 #include "board/move_text.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
@@ -611,26 +612,6 @@ void SendInfoLine(int depth, Score value, const PathMove* variation) {
   }
   text += '\n';
   Send(text.c_str());
-}
-
-// The positions below each root move, counted to depth (at least 1).
-uint64_t CountLeaves(int depth) {
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  if (count == 0) return 0;
-  uint64_t leaves = 0;
-  if (depth == 1) {
-    leaves = uint64_t(count);
-  } else {
-    for (int i = 0; i < count; ++i) {
-      MakeMove(list[i]);
-      leaves += CountLeaves(depth - 1);
-      UnmakeMove();
-    }
-  }
-  FreeMoveList(list);
-  return leaves;
 }
 
 // go perft D: the leaves below each move and their total, for checking set-ups.

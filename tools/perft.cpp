@@ -6,32 +6,13 @@
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "platform/platform.h"
 #include "tools/bench.h"
 #include "tools/fen.h"
 
 namespace {
-
-// Leaves at depth (at least 1); the last ply is counted from the move list.
-uint64_t CountLeaves(int depth) {
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  if (count == 0) return 0;
-  uint64_t leaves = 0;
-  if (depth == 1) {
-    leaves = uint64_t(count);
-  } else {
-    for (int i = 0; i < count; ++i) {
-      MakeMove(list[i]);
-      leaves += CountLeaves(depth - 1);
-      UnmakeMove();
-    }
-  }
-  FreeMoveList(list);
-  return leaves;
-}
 
 int PerftCommand(int argc, char** argv) {
   if (argc < 1) {

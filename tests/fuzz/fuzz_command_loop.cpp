@@ -41,9 +41,9 @@ static void WriteSettingsFile(const uint8_t* data, size_t size) {
   fclose(file);
 }
 
-// The UCI session instead, when the commands begin with "uci": every "go"
-// becomes a one-ply search, since nothing would stop a longer one.
-static std::string BuildUciCommands(const uint8_t* data, size_t size) {
+// Each input line, rewritten by edit, followed by after.
+template <typename Edit>
+static std::string EachLine(const uint8_t* data, size_t size, Edit edit, const char* after) {
   std::string commands;
   size_t start = 0;
   while (start < size) {
@@ -51,30 +51,32 @@ static std::string BuildUciCommands(const uint8_t* data, size_t size) {
     size_t end = newline != nullptr ? size_t(newline - data) : size;
     std::string line(reinterpret_cast<const char*>(data + start), end - start);
     size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line.compare(first, 2, "go") == 0) line = "go depth 1";
+    if (first != std::string::npos) edit(line, first);
     commands += line;
-    commands += "\n";
+    commands += after;
     start = end + 1;
   }
   return commands;
 }
 
-// The command text: prelude, then each input line followed by the depth limit.
+// The command text: prelude, then each input line followed by the depth
+// limit.  The UCI session instead, when the commands begin with "uci": every
+// "go" becomes a one-ply search, since nothing would stop a longer one.
 static std::string BuildCommands(const uint8_t* data, size_t size) {
-  if (size >= 4 && memcmp(data, "uci\n", 4) == 0) return BuildUciCommands(data, size);
-  std::string commands = "new\nsd 1\n";
-  size_t start = 0;
-  while (start < size) {
-    const uint8_t* newline = static_cast<const uint8_t*>(memchr(data + start, '\n', size - start));
-    size_t end = newline != nullptr ? size_t(newline - data) : size;
-    std::string line(reinterpret_cast<const char*>(data + start), end - start);
-    size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line.compare(first, 7, "analyze") == 0) line = "post";
-    commands += line;
-    commands += "\nsd 1\n";
-    start = end + 1;
+  if (size >= 4 && memcmp(data, "uci\n", 4) == 0) {
+    return EachLine(
+        data, size,
+        [](std::string& line, size_t first) {
+          if (line.compare(first, 2, "go") == 0) line = "go depth 1";
+        },
+        "\n");
   }
-  return commands;
+  return "new\nsd 1\n" + EachLine(
+                               data, size,
+                               [](std::string& line, size_t first) {
+                                 if (line.compare(first, 7, "analyze") == 0) line = "post";
+                               },
+                               "\nsd 1\n");
 }
 
 static char workDirectory[64];

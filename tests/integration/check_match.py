@@ -42,6 +42,41 @@ def termination(movetext):
     return found[-1] if found else ""
 
 
+def judge_games(games, problems, check_claims=True):
+    """Prints each game's result and adds its faults to problems: no
+    result, an illegal move, a loss on time by tarquen, a false claim (where
+    the engine claims), an engine that ended the game.  Returns the tally
+    and the three counts."""
+    tally = {"win": 0, "draw": 0, "loss": 0}
+    forfeits = illegal = claims = 0
+    for number, (tags, movetext) in enumerate(games, 1):
+        result = tags.get("Result", "*")
+        reason = termination(movetext)
+        colour = "White" if "Tarquen" in tags.get("White", "") else "Black" if "Tarquen" in tags.get("Black", "") else None
+        if colour is None:
+            problems.append("game %d: tarquen is not one of the players" % number)
+            continue
+        if result not in RESULTS:
+            problems.append("game %d: no result (%s) {%s}" % (number, result, reason))
+            continue
+        won = result == ("1-0" if colour == "White" else "0-1")
+        lost = result == ("0-1" if colour == "White" else "1-0")
+        tally["win" if won else "loss" if lost else "draw"] += 1
+        print("  game %d: tarquen %s, %s {%s}" % (number, colour, result, reason))
+        if re.search(r"illegal|invalid move", reason, re.I):
+            illegal += 1
+            problems.append("game %d: illegal move {%s}" % (number, reason))
+        if lost and re.search(r"on time|time forfeit|flag", reason, re.I):
+            forfeits += 1
+            problems.append("game %d: tarquen lost on time {%s}" % (number, reason))
+        if check_claims and re.search(r"false|invalid claim|bad claim", reason, re.I):
+            claims += 1
+            problems.append("game %d: false claim {%s}" % (number, reason))
+        if re.search(r"crash|exit|unexpected|died", reason, re.I):
+            problems.append("game %d: engine ended the game abnormally {%s}" % (number, reason))
+    return tally, illegal, forfeits, claims
+
+
 def main(directory, expected_games, quit_mode):
     name = os.path.basename(directory.rstrip("/"))
     problems = []
@@ -94,33 +129,7 @@ def main(directory, expected_games, quit_mode):
         print("  game without moves: {%s}" % reason)
         if re.search(r"illegal|invalid move|on time|false|crash|exit|unexpected", reason, re.I):
             problems.append("game without moves ended abnormally {%s}" % reason)
-    tally = {"win": 0, "draw": 0, "loss": 0}
-    forfeits = illegal = claims = 0
-    for number, (tags, movetext) in enumerate(games, 1):
-        result = tags.get("Result", "*")
-        reason = termination(movetext)
-        colour = "White" if "Tarquen" in tags.get("White", "") else "Black" if "Tarquen" in tags.get("Black", "") else None
-        if colour is None:
-            problems.append("game %d: tarquen is not one of the players" % number)
-            continue
-        if result not in RESULTS:
-            problems.append("game %d: no result (%s) {%s}" % (number, result, reason))
-            continue
-        won = result == ("1-0" if colour == "White" else "0-1")
-        lost = result == ("0-1" if colour == "White" else "1-0")
-        tally["win" if won else "loss" if lost else "draw"] += 1
-        print("  game %d: tarquen %s, %s {%s}" % (number, colour, result, reason))
-        if re.search(r"illegal|invalid move", reason, re.I):
-            illegal += 1
-            problems.append("game %d: illegal move {%s}" % (number, reason))
-        if lost and re.search(r"on time|time forfeit|flag", reason, re.I):
-            forfeits += 1
-            problems.append("game %d: tarquen lost on time {%s}" % (number, reason))
-        if re.search(r"false|invalid claim|bad claim", reason, re.I):
-            claims += 1
-            problems.append("game %d: false claim {%s}" % (number, reason))
-        if re.search(r"crash|exit|unexpected|died", reason, re.I):
-            problems.append("game %d: engine ended the game abnormally {%s}" % (number, reason))
+    tally, illegal, forfeits, claims = judge_games(games, problems)
 
     # What tarquen said to xboard: protocol errors and rejected moves.
     for line in re.findall(r"^\d+ <first : (.*)$", debug, re.M):

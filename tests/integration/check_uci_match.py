@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-from check_match import RESULTS, parse_games, read, termination
+from check_match import judge_games, parse_games, read
 
 UCI_LINE = re.compile(r"^(id |option |uciok$|readyok$|bestmove |info )")
 COMPLAINT = re.compile(r"^info string (bad FEN|illegal move|unknown option|bad value|unknown command|position|go:|line longer)")
@@ -33,30 +33,8 @@ def main(directory, expected_games):
     if played < expected_games:
         problems.append("%d games played, %d expected" % (played, expected_games))
 
-    tally = {"win": 0, "draw": 0, "loss": 0}
-    forfeits = illegal = 0
-    for number, (tags, movetext) in enumerate(games, 1):
-        result = tags.get("Result", "*")
-        reason = termination(movetext)
-        colour = "White" if "Tarquen" in tags.get("White", "") else "Black" if "Tarquen" in tags.get("Black", "") else None
-        if colour is None:
-            problems.append("game %d: tarquen is not one of the players" % number)
-            continue
-        if result not in RESULTS:
-            problems.append("game %d: no result (%s) {%s}" % (number, result, reason))
-            continue
-        won = result == ("1-0" if colour == "White" else "0-1")
-        lost = result == ("0-1" if colour == "White" else "1-0")
-        tally["win" if won else "loss" if lost else "draw"] += 1
-        print("  game %d: tarquen %s, %s {%s}" % (number, colour, result, reason))
-        if re.search(r"illegal|invalid move", reason, re.I):
-            illegal += 1
-            problems.append("game %d: illegal move {%s}" % (number, reason))
-        if lost and re.search(r"on time|time forfeit|flag", reason, re.I):
-            forfeits += 1
-            problems.append("game %d: tarquen lost on time {%s}" % (number, reason))
-        if re.search(r"crash|exit|unexpected|died", reason, re.I):
-            problems.append("game %d: engine ended the game abnormally {%s}" % (number, reason))
+    # Draw claims are the GUI's business in UCI.
+    tally, illegal, forfeits, _ = judge_games(games, problems, check_claims=False)
     for line in re.findall(r"^.*(?:exited unexpectedly|Illegal move|illegal move).*$", xboard_messages + debug, re.M):
         if "<second" not in line:
             problems.append("xboard: %s" % line.strip()[:200])

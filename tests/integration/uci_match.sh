@@ -12,6 +12,8 @@ tarquen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 output=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=series_runner.sh
+. "$here/series_runner.sh"
 PATH="$PATH:/usr/games"
 
 for program in xboard xvfb-run fairymax polyglot; do
@@ -69,57 +71,10 @@ run_series() {
       -autoCallFlag true -testClaims true -saveSettingsOnExit false -xponder \
       -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
       </dev/null >"$dir/xboard.log" 2>&1 &
-  local group=$!
-  local size=-1 still=0
-  while kill -0 "$group" 2>/dev/null; do
-    if grep -q 'final score' "$dir/xboard.log" 2>/dev/null; then
-      sleep 3
-      break
-    fi
-    if [ $((SECONDS - start)) -gt "$limit" ]; then
-      echo "timeout after $limit s" >"$dir/hung"
-      break
-    fi
-    local now
-    now=$(stat -c %s "$dir/debug.log" 2>/dev/null || echo 0)
-    if [ "$now" = "$size" ]; then
-      still=$((still + 1))
-      if [ "$still" -ge 120 ]; then
-        echo "no progress for 120 s" >"$dir/hung"
-        break
-      fi
-    else
-      size=$now
-      still=0
-    fi
-    sleep 1
-  done
-  kill -TERM -- "-$group" 2>/dev/null
-  sleep 2
-  kill -KILL -- "-$group" 2>/dev/null
-  wait "$group" 2>/dev/null
-  echo "$((SECONDS - start))" >"$dir/seconds"
+  watch_series "$dir" $! "$start" "$limit"
 }
 
-# A series in which Fairy-Max crashed says nothing about tarquen: once more.
-run_series_with_retry() {
-  run_series "$1"
-  if grep -q '^[0-9]* <second: Segmentation fault' "$output/$1/debug.log" 2>/dev/null; then
-    echo "series $1: Fairy-Max crashed; playing the series again"
-    rm -rf "$output/$1.fairymax-crashed"
-    mv "$output/$1" "$output/$1.fairymax-crashed"
-    run_series "$1"
-  fi
-}
-
-mkdir -p "$output"
-pids=()
-for name in "${all_series[@]}"; do
-  run_series_with_retry "$name" &
-  pids+=($!)
-  sleep 3  # xvfb-run -a picks a free display; do not race for it
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
+play_all_series "${all_series[@]}"
 
 status=0
 for name in "${all_series[@]}"; do

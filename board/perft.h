@@ -1,0 +1,9 @@
+// Perft: the number of positions a given number of legal moves deep, the
+// check of the move generator against other programs' counts.
+#pragma once
+
+#include <cstdint>
+
+// Leaves at depth (at least 1) below the current position; the last ply is
+// counted from the move list without being played.
+uint64_t CountLeaves(int depth);
