@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all release run test debug debug-test sanitize sanitize-test bench perft speed windows windows-test install package fuzz fuzz-long clean
+.PHONY: all release run test debug debug-test sanitize sanitize-test bench perft speed speed-windows windows windows-test install package fuzz fuzz-long clean
 
 all: release
 
@@ -59,6 +59,11 @@ windows:
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The search bench of the Windows build under wine against SPEED_AGAINST's,
+# cross-compiled the same way (into build-speed/<commit>/build-windows/).
+speed-windows: windows
+	python3 tools/speed.py --windows $(WINDOWS_BUILD) --runs $(SPEED_RUNS) $(if $(SPEED_AGAINST),--against $(SPEED_AGAINST))
 
 # The protocol transcripts against tarquen.exe under wine.
 windows-test: release

@@ -11,7 +11,11 @@ Prints the minimum, median and maximum of:
 
 usage: tools/speed.py [--build DIR] [--against COMMIT] [--runs N] [--core N]
                       [--depth N] [--stockfish PATH] [--fairymax PATH]
+       tools/speed.py --windows DIR [--against COMMIT] [--runs N] [--core N]
 The default for --against is the last release tag, or 0d37dbf without one.
+With --windows, only the search bench is compared: DIR's tarquen-bench.exe
+against the earlier commit's, cross-compiled the same way into
+build-speed/<commit>/build-windows/, both run under wine.
 """
 import argparse
 import os
@@ -42,26 +46,33 @@ def default_against():
     return tag.stdout.strip() if tag.returncode == 0 and tag.stdout.strip() else BASELINE
 
 
-def build_commit(commit):
+def build_commit(commit, windows=False):
     """The earlier commit's bench tool, from its own sources and build files."""
     resolved = git("rev-parse", "--short", commit + "^{commit}")
     if resolved.returncode != 0:
         sys.exit("unknown commit %s" % commit)
     sha = resolved.stdout.strip()
     folder = os.path.join(ROOT, "build-speed", sha)
-    bench = os.path.join(folder, "build", "tarquen-bench")
-    if os.access(bench, os.X_OK):
+    build = os.path.join(folder, "build-windows" if windows else "build")
+    bench = os.path.join(build, "tarquen-bench.exe" if windows else "tarquen-bench")
+    if os.access(bench, os.R_OK):
         return sha, bench
     source = os.path.join(folder, "source")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(source)
-    archive = subprocess.Popen(["git", "-C", ROOT, "archive", sha], stdout=subprocess.PIPE)
-    subprocess.run(["tar", "-x", "-C", source], stdin=archive.stdout, check=True)
-    archive.wait()
-    print("building %s into %s" % (sha, os.path.relpath(folder, ROOT)), flush=True)
-    build = os.path.join(folder, "build")
-    with open(os.path.join(folder, "build.log"), "w") as log:
-        for command in (["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DTARQUEN_TESTS=OFF"],
+    if not os.path.isfile(os.path.join(source, "CMakeLists.txt")):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(source)
+        archive = subprocess.Popen(["git", "-C", ROOT, "archive", sha], stdout=subprocess.PIPE)
+        subprocess.run(["tar", "-x", "-C", source], stdin=archive.stdout, check=True)
+        archive.wait()
+    print("building %s into %s" % (sha, os.path.relpath(build, ROOT)), flush=True)
+    configure = ["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DTARQUEN_TESTS=OFF"]
+    if windows:
+        toolchain = os.path.join(source, "cmake", "mingw-w64-x86_64.cmake")
+        if not os.path.isfile(toolchain):
+            sys.exit("%s has no Windows build (no %s)" % (sha, os.path.relpath(toolchain, source)))
+        configure.append("-DCMAKE_TOOLCHAIN_FILE=" + toolchain)
+    with open(build + ".log", "w") as log:
+        for command in (configure,
                         ["cmake", "--build", build, "-j", str(os.cpu_count() or 2), "--target", "tarquen-bench"]):
             if subprocess.run(command, stdout=log, stderr=subprocess.STDOUT).returncode != 0:
                 sys.exit("building %s failed: see %s" % (sha, log.name))
@@ -73,8 +84,9 @@ def pinned(core, command):
 
 
 def bench_search(bench, core):
-    """Nodes and nodes per second of one run of the search bench."""
-    out = subprocess.run(pinned(core, [bench, "search"]), capture_output=True, text=True, check=True).stdout
+    """Nodes and nodes per second of one run of the search bench (a Windows one under wine)."""
+    command = (["wine"] if bench.endswith(".exe") else []) + [bench, "search"]
+    out = subprocess.run(pinned(core, command), capture_output=True, text=True, check=True).stdout
     fields = out.strip().splitlines()[-1].split()
     return int(fields[1]), int(fields[5])
 
@@ -115,19 +127,30 @@ def main():
     parser.add_argument("--depth", type=int, default=7, help="search depth against Fairy-Max")
     parser.add_argument("--stockfish", default=shutil.which("stockfish") or "/usr/games/stockfish")
     parser.add_argument("--fairymax", default=shutil.which("fairymax") or "/usr/games/fairymax")
+    parser.add_argument("--windows", default=None, metavar="DIR",
+                        help="compare the Windows bench of DIR under wine instead")
     args = parser.parse_args()
 
-    bench = os.path.join(os.path.abspath(args.build), "tarquen-bench")
+    windows = args.windows is not None
+    if windows:
+        bench = os.path.join(os.path.abspath(args.windows), "tarquen-bench.exe")
+        if not os.path.isfile(bench):
+            sys.exit("no %s: run make windows first" % bench)
+        if not shutil.which("wine"):
+            sys.exit("wine not found")
+    else:
+        bench = os.path.join(os.path.abspath(args.build), "tarquen-bench")
+        if not os.access(bench, os.X_OK):
+            sys.exit("no %s: run make first" % bench)
     engine = os.path.join(os.path.abspath(args.build), "tarquen")
-    if not os.access(bench, os.X_OK):
-        sys.exit("no %s: run make first" % bench)
     against = args.against or default_against()
-    sha, earlier = build_commit(against)
+    sha, earlier = build_commit(against, windows)
     head = git("rev-parse", "--short", "HEAD").stdout.strip()
     dirty = git("status", "--porcelain", "--untracked-files=no").stdout.strip() != ""
     current = head + (" with changes" if dirty else "")
-    print("%d interleaved runs on processor %d; this build: %s, earlier: %s (%s)"
-          % (args.runs, args.core, current, sha, against), flush=True)
+    print("%d interleaved runs on processor %d; this build: %s, earlier: %s (%s)%s"
+          % (args.runs, args.core, current, sha, against, "; Windows builds under wine" if windows else ""),
+          flush=True)
 
     # Search bench against the earlier commit; the order alternates.
     nps = {"now": [], "earlier": []}
@@ -145,6 +168,8 @@ def main():
     print("  this build      " + spread(nps["now"], "%.0f"))
     print("  %-15s " % sha + spread(nps["earlier"], "%.0f"))
     print("  ratio           " + spread(ratios))
+    if windows:
+        return
 
     # Perft against Stockfish.
     if os.access(args.stockfish, os.X_OK):
