@@ -73,37 +73,90 @@ constexpr AttackTable BuildAttackTable() {
 
 constexpr AttackTable attackTable = BuildAttackTable();
 
+// The kinds that may attack some square next to a king, or two files beside it
+// on its rank (the squares castling crosses), from a piece at this difference
+// to the king: the union of the kinds of the differences to those squares.
+// Only a superset matters, so the board's edges are ignored.
+struct NearTable {
+  uint8_t kinds[256];
+};
+
+constexpr NearTable BuildNearTable(const AttackTable& attacks) {
+  NearTable t{};
+  const int near[10] = {16, -16, 1, -1, 17, 15, -15, -17, 2, -2};
+  for (int diff = -127; diff <= 127; ++diff) {
+    uint8_t kinds = 0;
+    for (int n : near) {
+      const int index = n - diff + 128;  // from the piece to the square near the king
+      if (index >= 0 && index < 256) kinds = uint8_t(kinds | attacks.kinds[index]);
+    }
+    t.kinds[diff + 128] = kinds;
+  }
+  return t;
+}
+
+constexpr NearTable nearTable = BuildNearTable(attackTable);
+
+// Whether the piece of entry attacks square when the squares between are
+// empty: by the difference for knights and kings (a king taken off the
+// board attacks nothing), along the line for sliders.
+inline bool PieceAttacks(const PieceEntry& entry, Square square) {
+  const int diff = square - entry.square + 128;
+  if (diff < 0 || diff > 255) return false;
+  const PieceCode p = entry.piece;
+  if (!(p & attackTable.kinds[diff])) return false;
+  if (p & (KnightBit | KingBit)) return board[entry.square] == p;
+  const int step = attackTable.step[diff];
+  int s = entry.square + step;
+  while (s != square && board[s] == EmptySquare) s += step;
+  return s == square;
+}
+
+inline bool PawnAttacks(Square square, int a) {
+  const PieceCode pawn = PieceCode(PawnBit | a);
+  const Square* from = pawnCaptureTargets[1 - a][square];
+  if (from[0] != NoSquare && board[from[0]] == pawn) return true;
+  return from[1] != NoSquare && board[from[1]] == pawn;
+}
+
 }  // namespace
 
 bool IsAttacked(Square square, int attacker) {
   if (square >= BoardSize || board[square] == OffBoard) return false;  // the missing king of an edited position
   const int a = attacker == 1 ? 1 : 0;
-  const PieceCode pawn = PieceCode(PawnBit | a);
-  const Square* from = pawnCaptureTargets[1 - a][square];
-  if (from[0] != NoSquare && board[from[0]] == pawn) return true;
-  if (from[1] != NoSquare && board[from[1]] == pawn) return true;
+  if (PawnAttacks(square, a)) return true;
   // Every other attacker from the attacker's piece list: knights and kings by
   // their distance, sliders when the squares between are empty.
   const PieceEntry* entry = pieceList[a];
   const PieceEntry* const end = entry + pieceCount[a];
-  for (; entry != end; ++entry) {
-    const int diff = square - entry->square + 128;
-    if (diff < 0 || diff > 255) continue;
-    const PieceCode p = entry->piece;
-    if (!(p & attackTable.kinds[diff])) continue;
-    if (p & (KnightBit | KingBit)) {
-      if (board[entry->square] == p) return true;  // a king taken off the board attacks nothing
-      continue;
+  for (; entry != end; ++entry)
+    if (PieceAttacks(*entry, square)) return true;
+  return false;
+}
+
+bool NearAttackers::Attacks(Square square, Square kingAt, int attacker) {
+  const int a = attacker == 1 ? 1 : 0;
+  if (count < 0) {
+    count = 0;
+    const PieceEntry* entry = pieceList[a];
+    const PieceEntry* const end = entry + pieceCount[a];
+    for (; entry != end; ++entry) {
+      const int diff = entry->square - kingAt + 128;
+      if (diff >= 0 && diff <= 255 && (entry->piece & nearTable.kinds[diff])) pieces[count++] = entry;
     }
-    const int step = attackTable.step[diff];
-    int s = entry->square + step;
-    while (s != square && board[s] == EmptySquare) s += step;
-    if (s == square) return true;
   }
+  if (PawnAttacks(square, a)) return true;
+  for (int i = 0; i < count; ++i)
+    if (PieceAttacks(*pieces[i], square)) return true;
   return false;
 }
 
 namespace {
+
+// The squares the last analysis pinned (one per ray of the king at most):
+// pinDirection is 0 everywhere else, so the next analysis clears only these.
+Square pinnedSquares[8];
+int pinnedCount = 0;
 
 inline void AddChecker(Square s, int16_t direction) {
   // Only two records exist; a third checker (edited positions) is counted only.
@@ -123,7 +176,10 @@ inline void ScanKingRay(const Square (*rays)[4][Length], Square k, int i, int16_
   const PieceCode p = board[s];
   if ((p & ColourBit) == c) {
     const Square t = FirstOccupied(rays[s][i]);
-    if (t != NoSquare && IsPieceOf(board[t], sliders, 1 - c)) pinDirection[s] = offset;
+    if (t != NoSquare && IsPieceOf(board[t], sliders, 1 - c)) {
+      pinDirection[s] = offset;
+      pinnedSquares[pinnedCount++] = s;
+    }
   } else if (p & sliders) {
     AddChecker(s, offset);
   }
@@ -134,7 +190,8 @@ inline void ScanKingRay(const Square (*rays)[4][Length], Square k, int i, int16_
 void AnalyseChecksAndPins() {
   const int c = sideToMove;
   const Square k = kingSquare[c];
-  for (int i = 0; i < pieceCount[c]; ++i) pinDirection[pieceList[c][i].square] = 0;
+  for (int i = 0; i < pinnedCount; ++i) pinDirection[pinnedSquares[i]] = 0;
+  pinnedCount = 0;
   checkers[0].direction = 0;
   checkers[1].direction = 0;
   checkCount = 0;

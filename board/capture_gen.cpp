@@ -13,13 +13,19 @@ namespace {
 
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
-inline Move* PutKnightCaptures(Square from, int c, Move* out) {
+// The diagonal lines before the orthogonal ones, the order of a queen's captures.
+const int16_t queenOffsets[8] = {17, 15, -15, -17, 16, -16, 1, -1};
+
+template <int C>
+inline Move* PutKnightCaptures(Square from, Move* out) {
   if (pinDirection[from] != 0) return out;
+  const MoveWord base = FromWord(from);
   for (int k = 0; k < 8; ++k) {
     const Square t = knightTargets[from][k];
     if (t == NoSquare) break;
     const PieceCode p = board[t];
-    if (p != EmptySquare && (p & ColourBit) != c) out = PutMove(out, from, t, p, EmptySquare, Capture);
+    StoreMove(out, base | ToWord(t) | CaptureBits(p));
+    out += IsEnemyOf<C>(p);
   }
   return out;
 }
@@ -27,50 +33,80 @@ inline Move* PutKnightCaptures(Square from, int c, Move* out) {
 // The first piece along each line from from, stepping over empty squares
 // until a piece or the frame is met; the order of the lines and their squares
 // is the order of the ray tables.
-inline Move* PutSliderCaptures(Square from, const int16_t* offsets, int c, Move* out) {
+template <int C, int Lines>
+inline Move* PutSliderCaptures(Square from, const int16_t* offsets, Move* out) {
   const int16_t pin = pinDirection[from];
-  for (int i = 0; i < 4; ++i) {
+  const MoveWord base = FromWord(from);
+  for (int i = 0; i < Lines; ++i) {
     const int d = offsets[i];
     if (pin != 0 && !PinAllows(pin, int16_t(d))) continue;
     int s = from + d;
     PieceCode p;
     while ((p = board[s]) == EmptySquare) s += d;
-    if (p != OffBoard && (p & ColourBit) != c) out = PutMove(out, from, Square(s), p, EmptySquare, Capture);
+    StoreMove(out, base | ToWord(Square(s)) | CaptureBits(p));
+    out += IsEnemyOf<C>(p);
   }
   return out;
 }
 
-Move* PutKingCaptures(Square kingAt, int c, Move* out) {
+template <int C>
+Move* PutKingCaptures(Square kingAt, Move* out) {
   const int16_t d0 = checkers[0].direction;
   const int16_t d1 = checkers[1].direction;
   board[kingAt] = EmptySquare;
-  for (int family = 0; family < 2; ++family) {
-    for (int i = 0; i < 4; ++i) {
-      const int16_t offset = family == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
-      const Square t = family == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
-      if (t == NoSquare) continue;
-      const PieceCode p = board[t];
-      if (p != EmptySquare && (p & ColourBit) != c && -offset != d0 && -offset != d1 && !IsAttacked(t, 1 - c))
-        out = PutMove(out, kingAt, t, p, EmptySquare, Capture);
-    }
+  NearAttackers near;
+  const MoveWord base = FromWord(kingAt);
+  for (int i = 0; i < 8; ++i) {
+    const int16_t offset = queenOffsets[(i + 4) & 7];  // orthogonal first
+    const Square t = Square(kingAt + offset);
+    const PieceCode p = board[t];
+    if (IsEnemyOf<C>(p) && -offset != d0 && -offset != d1 && !near.Attacks(t, kingAt, 1 - C))
+      out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
   }
-  board[kingAt] = PieceCode(KingBit | c);
+  board[kingAt] = PieceCode(KingBit | C);
   return out;
 }
 
-inline Move* PutPawnPromotionsAndCaptures(Square square, int c, Square ep, Move* out) {
+template <int C>
+inline Move* PutPawnPromotionsAndCaptures(Square square, Square ep, Move* out) {
   const int16_t pin = pinDirection[square];
-  if ((pin == 0 || pin == 16 || pin == -16) && OnPromotionRank(square, c)) {
-    const Square t = pawnPushTargets[c][square].single;
-    if (board[t] == EmptySquare) out = PutPromotions(out, square, t, EmptySquare, c);
+  if ((pin == 0 || pin == 16 || pin == -16) && OnPromotionRank(square, C)) {
+    const Square t = Square(C == White ? square + 16 : square - 16);
+    if (board[t] == EmptySquare) out = PutPromotions(out, square, t, EmptySquare, C);
   }
-  return PutPawnCaptures(square, c, ep, out);
+  return PutPawnCaptures<C>(square, ep, out);
+}
+
+// Every piece of the side to move C, not in check, in the order of its list.
+template <int C>
+Move* PutAllCaptures(Square ep, Move* out) {
+  for (int i = 0; i < pieceCount[C]; ++i) {
+    const Square s = pieceList[C][i].square;
+    const PieceCode p = pieceList[C][i].piece;
+    if (p & PawnBit)
+      out = PutPawnPromotionsAndCaptures<C>(s, ep, out);
+    else if (p & KnightBit)
+      out = PutKnightCaptures<C>(s, out);
+    else if (p & KingBit)
+      out = PutKingCaptures<C>(s, out);
+    else if (p & BishopBit)
+      out = PutSliderCaptures<C, 4>(s, diagonalOffsets, out);
+    else if (p & RookBit)
+      out = PutSliderCaptures<C, 4>(s, orthogonalOffsets, out);
+    else if (p & QueenBit)
+      out = PutSliderCaptures<C, 8>(s, queenOffsets, out);
+  }
+  return out;
 }
 
 }  // namespace
 
 void GeneratePawnCaptures(Square square, Move* buffer, int& count) {
-  count = int(PutPawnPromotionsAndCaptures(square, sideToMove, plies[ply].epSquare, buffer + count) - buffer);
+  Move* const out = buffer + count;
+  const Square ep = plies[ply].epSquare;
+  count = int((sideToMove == White ? PutPawnPromotionsAndCaptures<White>(square, ep, out)
+                                   : PutPawnPromotionsAndCaptures<Black>(square, ep, out)) -
+              buffer);
 }
 
 void GenerateCaptures(Move*& list, int& count) {
@@ -89,25 +125,7 @@ void GenerateCaptures(Move*& list, int& count) {
     Print("Error (times in check): %d\n", int(checkCount));
   } else {
     const Square ep = plies[ply].epSquare;
-    Move* out = buffer;
-    for (int i = 0; i < pieceCount[c]; ++i) {
-      const Square s = pieceList[c][i].square;
-      const PieceCode p = pieceList[c][i].piece;
-      if (p & PawnBit)
-        out = PutPawnPromotionsAndCaptures(s, c, ep, out);
-      else if (p & KnightBit)
-        out = PutKnightCaptures(s, c, out);
-      else if (p & KingBit)
-        out = PutKingCaptures(s, c, out);
-      else if (p & BishopBit)
-        out = PutSliderCaptures(s, diagonalOffsets, c, out);
-      else if (p & RookBit)
-        out = PutSliderCaptures(s, orthogonalOffsets, c, out);
-      else if (p & QueenBit) {
-        out = PutSliderCaptures(s, diagonalOffsets, c, out);
-        out = PutSliderCaptures(s, orthogonalOffsets, c, out);
-      }
-    }
+    Move* const out = c == White ? PutAllCaptures<White>(ep, buffer) : PutAllCaptures<Black>(ep, buffer);
     n = int(out - buffer);
   }
   if (n > 0)

@@ -21,3 +21,26 @@ extern Square pawnCaptureTargets[2][TableSquares][2];
 
 // Fills all five tables; the board must be in its reset state.
 void BuildGeometry();
+
+// The knight's targets of each playing square in the order of knightTargets,
+// the places after the last filled with square 0, which is on the frame: a
+// generator can then take all eight and drop the frame's like an own piece's.
+struct KnightSteps {
+  Square targets[TableSquares][8];
+};
+constexpr KnightSteps BuildKnightSteps() {
+  KnightSteps steps{};
+  const int offsets[8] = {33, 31, -31, -33, 18, -14, 14, -18};
+  for (int file = 1; file <= 8; ++file) {
+    for (int rank = 1; rank <= 8; ++rank) {
+      const int s = MakeSquare(file, rank);
+      int n = 0;
+      for (int k = 0; k < 8; ++k) {
+        const int t = s + offsets[k];
+        if (IsPlayingSquare(t)) steps.targets[s][n++] = Square(t);
+      }
+    }
+  }
+  return steps;
+}
+inline constexpr KnightSteps knightSteps = BuildKnightSteps();

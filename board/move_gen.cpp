@@ -16,33 +16,40 @@ namespace {
 
 inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & ColourBit) != c; }
 
-inline Move* PutKnightMoves(Square from, int c, Move* out) {
+// The diagonal lines before the orthogonal ones, the order of a queen's moves.
+const int16_t queenOffsets[8] = {17, 15, -15, -17, 16, -16, 1, -1};
+
+// Each target gets a candidate move: quiet on an empty square, a capture on
+// an enemy piece, kept only in those two cases.
+template <int C>
+inline Move* PutKnightMoves(Square from, Move* out) {
   if (pinDirection[from] != 0) return out;
-  const Square* targets = knightTargets[from];
+  const Square* targets = knightSteps.targets[from];
+  const MoveWord base = FromWord(from);
   for (int k = 0; k < 8; ++k) {
     const Square t = targets[k];
-    if (t == NoSquare) break;
     const PieceCode p = board[t];
-    if (p == EmptySquare)
-      out = PutMove(out, from, t, EmptySquare, EmptySquare, QuietMove);
-    else if ((p & ColourBit) != c)
-      out = PutMove(out, from, t, p, EmptySquare, Capture);
+    StoreMove(out, base | ToWord(t) | CaptureBits(p));
+    out += IsEmptyOrEnemyOnBoard<C>(p);
   }
   return out;
 }
 
-// Along each line from from: the empty squares, then a capture of the enemy
-// piece met, stepping until a piece or the frame; the order of the lines and
-// their squares is the order of the ray tables.
-inline Move* PutSliderMoves(Square from, const int16_t* offsets, int c, Move* out) {
+// Along each of the Lines lines from from: the empty squares, then a capture
+// of the enemy piece met, stepping until a piece or the frame; the order of
+// the lines and their squares is the order of the ray tables.
+template <int C, int Lines>
+inline Move* PutSliderMoves(Square from, const int16_t* offsets, Move* out) {
   const int16_t pin = pinDirection[from];
-  for (int i = 0; i < 4; ++i) {
+  const MoveWord base = FromWord(from);
+  for (int i = 0; i < Lines; ++i) {
     const int d = offsets[i];
     if (pin != 0 && pin != d && pin != -d) continue;  // a pinned piece moves along its pin line only
     int s = from + d;
     PieceCode p;
-    for (; (p = board[s]) == EmptySquare; s += d) out = PutMove(out, from, Square(s), EmptySquare, EmptySquare, QuietMove);
-    if (p != OffBoard && (p & ColourBit) != c) out = PutMove(out, from, Square(s), p, EmptySquare, Capture);
+    for (; (p = board[s]) == EmptySquare; s += d) out = PutMoveWord(out, base | ToWord(Square(s)));
+    StoreMove(out, base | ToWord(Square(s)) | CaptureBits(p));
+    out += IsEnemyOf<C>(p);
   }
   return out;
 }
@@ -69,57 +76,113 @@ bool EnPassantExposesKing(Square from, Square victim, int c) {
 
 namespace {
 
-inline Move* PutPawnMoves(Square square, int c, Square ep, Move* out) {
+// Pushes (one step, promotions, two steps from the start rank), then captures.
+template <int C>
+inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
+  constexpr int Forward = C == White ? 16 : -16;
   const int16_t pin = pinDirection[square];
+  const int rank = RankOf(square);
+  if (pin == 0 && rank != (C == White ? 7 : 2)) {
+    // The usual pawn: each push is stored and kept when its squares are
+    // empty, the double push only from the start rank.  Two steps ahead of
+    // any pawn not about to promote is still inside the board array.
+    const Square single = Square(square + Forward);
+    const Square twoSteps = Square(single + Forward);
+    const bool free = board[single] == EmptySquare;
+    const MoveWord base = FromWord(square);
+    StoreMove(out, base | ToWord(single));
+    out += free;
+    StoreMove(out, base | ToWord(twoSteps) | FlagsWord(DoublePush));
+    out += free & (board[twoSteps] == EmptySquare) & (rank == (C == White ? 2 : 7));
+    return PutPawnCaptures<C>(square, ep, out);
+  }
   if (pin == 0 || pin == 16 || pin == -16) {
-    const PushTargets push = pawnPushTargets[c][square];
-    if (board[push.single] == EmptySquare) {
-      if (OnPromotionRank(square, c))
-        out = PutPromotions(out, square, push.single, EmptySquare, c);
-      else
-        out = PutMove(out, square, push.single, EmptySquare, EmptySquare, QuietMove);
-      if (board[push.twoSteps] == EmptySquare)
-        out = PutMove(out, square, push.twoSteps, EmptySquare, EmptySquare, DoublePush);
+    const Square single = Square(square + Forward);
+    if (board[single] == EmptySquare) {
+      if (rank == (C == White ? 7 : 2)) {
+        out = PutPromotions(out, square, single, EmptySquare, C);
+      } else {
+        const MoveWord base = FromWord(square);
+        out = PutMoveWord(out, base | ToWord(single));
+        const Square twoSteps = Square(single + Forward);
+        if (rank == (C == White ? 2 : 7) && board[twoSteps] == EmptySquare)
+          out = PutMoveWord(out, base | ToWord(twoSteps) | FlagsWord(DoublePush));
+      }
     }
   }
-  return PutPawnCaptures(square, c, ep, out);
+  return PutPawnCaptures<C>(square, ep, out);
 }
 
-Move* PutKingMoves(Square kingAt, int c, Move* out) {
-  const int o = 1 - c;
+// The king's steps, orthogonal lines first, then castling.  A step along a
+// sliding checker's line stays attacked (the king is lifted for the tests),
+// and a capture of the checker itself is tested like any other step.
+template <int C>
+Move* PutKingMoves(Square kingAt, Move* out) {
+  constexpr int O = 1 - C;
   const int16_t d0 = checkers[0].direction;
   const int16_t d1 = checkers[1].direction;
-  if (board[kingAt] != (KingBit | c)) return out;  // an edited position without its king
+  if (board[kingAt] != (KingBit | C)) return out;  // an edited position without its king
   board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
-  for (int family = 0; family < 2; ++family) {
-    for (int i = 0; i < 4; ++i) {
-      const int16_t offset = family == 0 ? orthogonalOffsets[i] : diagonalOffsets[i];
-      const Square t = family == 0 ? orthogonalRays[kingAt][i][0] : diagonalRays[kingAt][i][0];
-      if (t == NoSquare) continue;
-      const PieceCode p = board[t];
-      if (p == EmptySquare) {
-        if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !IsAttacked(t, o))
-          out = PutMove(out, kingAt, t, EmptySquare, EmptySquare, QuietMove);
-      } else if ((p & ColourBit) != c) {
-        if (-offset != d0 && -offset != d1 && !IsAttacked(t, o)) out = PutMove(out, kingAt, t, p, EmptySquare, Capture);
-      }
+  NearAttackers near;
+  const MoveWord base = FromWord(kingAt);
+  for (int i = 0; i < 8; ++i) {
+    const int16_t offset = queenOffsets[(i + 4) & 7];  // orthogonal first
+    const Square t = Square(kingAt + offset);
+    const PieceCode p = board[t];
+    if (p == EmptySquare) {
+      if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !near.Attacks(t, kingAt, O))
+        out = PutMoveWord(out, base | ToWord(t));
+    } else if (IsEnemyOf<C>(p)) {
+      if (-offset != d0 && -offset != d1 && !near.Attacks(t, kingAt, O))
+        out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
     }
   }
   if (checkCount == 0) {
     const CastlingRights rights = plies[ply].castling;
-    const Square base = c == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
-    if (rights & (c == White ? WhiteKingSide : BlackKingSide)) {
-      if (board[base + 1] == EmptySquare && board[base + 2] == EmptySquare && !IsAttacked(Square(base + 1), o) &&
-          !IsAttacked(Square(base + 2), o))
-        out = PutMove(out, base, Square(base + 2), EmptySquare, EmptySquare, CastleKingSide);
+    constexpr Square Base = C == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
+    // The squares the king crosses lie next to it, or two files away, only
+    // when it stands on its home square; else they are tested in full.
+    auto attacked = [&](Square s) { return kingAt == Base ? near.Attacks(s, kingAt, O) : IsAttacked(s, O); };
+    if (rights & (C == White ? WhiteKingSide : BlackKingSide)) {
+      if (board[Base + 1] == EmptySquare && board[Base + 2] == EmptySquare && !attacked(Square(Base + 1)) &&
+          !attacked(Square(Base + 2)))
+        out = PutMove(out, Base, Square(Base + 2), EmptySquare, EmptySquare, CastleKingSide);
     }
-    if (rights & (c == White ? WhiteQueenSide : BlackQueenSide)) {
-      if (board[base - 1] == EmptySquare && board[base - 2] == EmptySquare && board[base - 3] == EmptySquare &&
-          !IsAttacked(Square(base - 1), o) && !IsAttacked(Square(base - 2), o))
-        out = PutMove(out, base, Square(base - 2), EmptySquare, EmptySquare, CastleQueenSide);
+    if (rights & (C == White ? WhiteQueenSide : BlackQueenSide)) {
+      if (board[Base - 1] == EmptySquare && board[Base - 2] == EmptySquare && board[Base - 3] == EmptySquare &&
+          !attacked(Square(Base - 1)) && !attacked(Square(Base - 2)))
+        out = PutMove(out, Base, Square(Base - 2), EmptySquare, EmptySquare, CastleQueenSide);
     }
   }
-  board[kingAt] = PieceCode(KingBit | c);
+  board[kingAt] = PieceCode(KingBit | C);
+  return out;
+}
+
+inline Move* PutKingMoves(Square kingAt, int c, Move* out) {
+  return c == White ? PutKingMoves<White>(kingAt, out) : PutKingMoves<Black>(kingAt, out);
+}
+
+// Every piece of the side to move C, not in check, in the order of its list.
+template <int C>
+Move* PutAllMoves(Square ep, Move* out) {
+  const PieceEntry* entry = pieceList[C];
+  const PieceEntry* const end = entry + pieceCount[C];
+  for (; entry != end; ++entry) {
+    const Square s = entry->square;
+    const PieceCode p = entry->piece;
+    if (p & PawnBit)
+      out = PutPawnMoves<C>(s, ep, out);
+    else if (p & KnightBit)
+      out = PutKnightMoves<C>(s, out);
+    else if (p & KingBit)
+      out = PutKingMoves<C>(s, out);
+    else if (p & BishopBit)
+      out = PutSliderMoves<C, 4>(s, diagonalOffsets, out);
+    else if (p & RookBit)
+      out = PutSliderMoves<C, 4>(s, orthogonalOffsets, out);
+    else if (p & QueenBit)
+      out = PutSliderMoves<C, 8>(s, queenOffsets, out);
+  }
   return out;
 }
 
@@ -138,7 +201,10 @@ bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& pi
 }
 
 void GeneratePawnMoves(Square square, Move* buffer, int& count) {
-  count = int(PutPawnMoves(square, sideToMove, plies[ply].epSquare, buffer + count) - buffer);
+  Move* const out = buffer + count;
+  const Square ep = plies[ply].epSquare;
+  count = int((sideToMove == White ? PutPawnMoves<White>(square, ep, out) : PutPawnMoves<Black>(square, ep, out)) -
+              buffer);
 }
 
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count) {
@@ -152,26 +218,7 @@ void GenerateMoves(Move*& list, int& count) {
   Move* out = buffer;
   AnalyseChecksAndPins();
   if (checkCount == 0) {
-    const PieceEntry* entry = pieceList[c];
-    const PieceEntry* const end = entry + pieceCount[c];
-    for (; entry != end; ++entry) {
-      const Square s = entry->square;
-      const PieceCode p = entry->piece;
-      if (p & PawnBit)
-        out = PutPawnMoves(s, c, ep, out);
-      else if (p & KnightBit)
-        out = PutKnightMoves(s, c, out);
-      else if (p & KingBit)
-        out = PutKingMoves(s, c, out);
-      else if (p & BishopBit)
-        out = PutSliderMoves(s, diagonalOffsets, c, out);
-      else if (p & RookBit)
-        out = PutSliderMoves(s, orthogonalOffsets, c, out);
-      else if (p & QueenBit) {
-        out = PutSliderMoves(s, diagonalOffsets, c, out);
-        out = PutSliderMoves(s, orthogonalOffsets, c, out);
-      }
-    }
+    out = c == White ? PutAllMoves<White>(ep, out) : PutAllMoves<Black>(ep, out);
   } else if (checkCount <= 2) {
     int n = 0;
     if (checkCount == 1) {

@@ -23,31 +23,57 @@ bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& pi
 // king of colour c open to a rook or queen along its rank.
 bool EnPassantExposesKing(Square from, Square victim, int c);
 
-// The captures of a pawn of colour c (the side to move) on from, with ep the
+// Pieces seen from the side to move C: an enemy piece has the other colour's
+// bit and no frame bit (the frame byte reads as neither colour's piece).
+template <int C>
+inline bool IsEnemyOf(PieceCode p) {
+  return C == White ? p != EmptySquare && (p & (ColourBit | OffBoard)) == 0 : (p & (ColourBit | OffBoard)) == ColourBit;
+}
+// An empty square or an enemy piece, not the frame.
+template <int C>
+inline bool IsEmptyOrEnemyOnBoard(PieceCode p) {
+  return C == White ? (p & (ColourBit | OffBoard)) == 0 : p == EmptySquare || (p & (ColourBit | OffBoard)) == ColourBit;
+}
+
+// The captures of a pawn of colour C (the side to move) on from, with ep the
 // en-passant square: pin filter, en passant with the test along the king's
-// rank, promotions, plain captures.  Inline: it runs once per pawn in both
-// generators, and most pawns have nothing to take.
-inline Move* PutPawnCaptures(Square from, int c, Square ep, Move* out) {
-  const Square* targets = pawnCaptureTargets[c][from];
+// rank, promotions, plain captures, towards the east before the west for
+// White (+17, +15) and the other way round for Black (-15, -17).  Both
+// targets are computed from the square: beyond the edge they fall on the
+// frame, which holds no enemy and is never the en-passant square.  Inline:
+// it runs once per pawn in both generators, and most pawns have nothing to
+// take.
+template <int C>
+inline Move* PutPawnCaptures(Square from, Square ep, Move* out) {
+  constexpr int Offsets[2] = {C == White ? 17 : -15, C == White ? 15 : -17};
+  const int16_t pin = pinDirection[from];
+  const MoveWord base = FromWord(from);
+  if (pin == 0 && ep != from + Offsets[0] && ep != from + Offsets[1] && !OnPromotionRank(from, C)) {
+    // The usual case: each target a plain capture when it holds an enemy.
+    for (int k = 0; k < 2; ++k) {
+      const Square t = Square(from + Offsets[k]);
+      const PieceCode p = board[t];
+      StoreMove(out, base | ToWord(t) | CaptureBits(p));
+      out += IsEnemyOf<C>(p);
+    }
+    return out;
+  }
   for (int k = 0; k < 2; ++k) {
-    const Square t = targets[k];
-    if (t == NoSquare) continue;
+    const int offset = Offsets[k];
+    const Square t = Square(from + offset);
     const PieceCode p = board[t];
-    const bool enemy = p != EmptySquare && (p & ColourBit) != c;
-    if (!enemy && t != ep) continue;
-    const int16_t pin = pinDirection[from];
-    const int16_t offset = pawnCaptureOffsets[c][k];
+    if (!IsEnemyOf<C>(p) && t != ep) continue;
     if (pin != 0 && pin != offset && pin != -offset) continue;
     if (t == ep) {
-      const Square victim = pawnPushTargets[1 - c][t].single;
-      if (!EnPassantExposesKing(from, victim, c))
+      const Square victim = Square(C == White ? t - 16 : t + 16);
+      if (!EnPassantExposesKing(from, victim, C))
         out = PutMove(out, from, t, board[victim], EmptySquare, MoveFlags(EnPassant | Capture));
       continue;
     }
-    if (OnPromotionRank(from, c))
-      out = PutPromotions(out, from, t, p, c);
+    if (OnPromotionRank(from, C))
+      out = PutPromotions(out, from, t, p, C);
     else
-      out = PutMove(out, from, t, p, EmptySquare, Capture);
+      out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
   }
   return out;
 }

@@ -34,6 +34,16 @@ TEST_F(Geometry, KnightTargetsCompactedInOffsetOrder) {
   EXPECT_EQ(Listed(knightTargets[Sq("h8")]), (std::vector<Square>{Sq("g6"), Sq("f7")}));
 }
 
+// The generators' padded knight table: the same targets in the same order,
+// then square 0, whose board byte is the frame's.
+TEST_F(Geometry, PaddedKnightStepsMatchTheKnightTargets) {
+  for (int s = 0; s < TableSquares; ++s) {
+    if (!IsPlayingSquare(s)) continue;
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(knightSteps.targets[s][k], knightTargets[s][k]) << s << " " << k;
+  }
+  EXPECT_EQ(board[knightSteps.targets[Sq("a1")][7]], OffBoard);
+}
+
 TEST_F(Geometry, RaysRunToTheEdgeInDistanceOrder) {
   EXPECT_EQ(Listed(diagonalRays[Sq("a1")][0]), (std::vector<Square>{Sq("b2"), Sq("c3"), Sq("d4"), Sq("e5"), Sq("f6"),
                                                                      Sq("g7"), Sq("h8")}));
