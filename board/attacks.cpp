@@ -134,22 +134,27 @@ bool IsAttacked(Square square, int attacker) {
   return false;
 }
 
-bool NearAttackers::Attacks(Square square, Square kingAt, int attacker) {
+void NearAttackers::Collect(Square kingAt, int attacker) {
   const int a = attacker == 1 ? 1 : 0;
-  if (count < 0) {
-    count = 0;
-    const PieceEntry* entry = pieceList[a];
-    const PieceEntry* const end = entry + pieceCount[a];
-    for (; entry != end; ++entry) {
-      const int diff = entry->square - kingAt + 128;
-      if (diff >= 0 && diff <= 255 && (entry->piece & nearTable.kinds[diff])) pieces[count++] = entry;
-    }
+  uint32_t near = 0;
+  for (int i = 0; i < pieceCount[a]; ++i) {
+    const int diff = pieceList[a][i].square - kingAt + 128;
+    if (diff >= 0 && diff <= 255 && (pieceList[a][i].piece & nearTable.kinds[diff])) near |= 1u << i;
   }
+  slots = near;
+  collected = true;
+  king = kingAt;
+}
+
+bool NearAttackers::Attacks(Square square, int attacker) const {
+  const int a = attacker == 1 ? 1 : 0;
   if (PawnAttacks(square, a)) return true;
-  for (int i = 0; i < count; ++i)
-    if (PieceAttacks(*pieces[i], square)) return true;
+  for (uint32_t m = slots; m != 0; m &= m - 1)
+    if (PieceAttacks(pieceList[a][__builtin_ctz(m)], square)) return true;
   return false;
 }
+
+NearAttackers analysedNearAttackers;
 
 namespace {
 
@@ -199,17 +204,24 @@ void AnalyseChecksAndPins() {
   // check, so the other rays of the king are not walked.
   // Knights are looked for around the king only when one stands at a
   // knight's distance.
+  // The same scan collects the enemy pieces that may attack the squares
+  // around the king, for the tests of its steps.
   unsigned lines = 0;
   unsigned knightNear = 0;
-  const PieceEntry* entry = pieceList[1 - c];
-  const PieceEntry* const end = entry + pieceCount[1 - c];
-  for (; entry != end; ++entry) {
-    const int diff = entry->square - k + 128;
+  uint32_t near = 0;
+  const int o = 1 - c;
+  for (int i = 0; i < pieceCount[o]; ++i) {
+    const int diff = pieceList[o][i].square - k + 128;
     if (diff < 0 || diff > 255) continue;
-    const unsigned reach = entry->piece & attackTable.kinds[diff];
-    if (reach & (BishopOrQueen | RookOrQueen)) lines |= attackTable.kingRay[diff];
+    const PieceCode p = pieceList[o][i].piece;
+    const unsigned reach = p & attackTable.kinds[diff];
+    lines |= (reach & (BishopOrQueen | RookOrQueen)) != 0 ? attackTable.kingRay[diff] : 0u;
     knightNear |= reach & KnightBit;
+    near |= uint32_t((p & nearTable.kinds[diff]) != 0) << i;
   }
+  analysedNearAttackers.slots = near;
+  analysedNearAttackers.collected = true;
+  analysedNearAttackers.king = k;
   for (int i = 0; i < 4 && lines != 0; ++i) {
     if (lines & (1u << i)) ScanKingRay(diagonalRays, k, i, diagonalOffsets[i], BishopOrQueen, c);
     if (lines & (1u << (4 + i))) ScanKingRay(orthogonalRays, k, i, orthogonalOffsets[i], RookOrQueen, c);

@@ -12,10 +12,20 @@ void AnalyseChecksAndPins();
 
 // IsAttacked for the squares next to a king (and two files beside it on its
 // rank): the attacker's pieces other than pawns that could reach any of them
-// are picked from its list once, on the first test, and only those are
-// tried on each square.  Used while the position does not change.
+// are picked from its list once, and only those are tried on each square.
+// Valid while the attacker's pieces do not change.
 struct NearAttackers {
-  const PieceEntry* pieces[MaxPieces];
-  int count = -1;  // not collected yet
-  bool Attacks(Square square, Square kingAt, int attacker);
+  uint32_t slots = 0;  // bit i: slot i of the attacker's list
+  bool collected = false;
+  Square king = NoSquare;
+  void Collect(Square kingAt, int attacker);
+  bool Attacks(Square square, int attacker) const;
+  // Collects on the first test.
+  bool AttacksCollecting(Square square, Square kingAt, int attacker) {
+    if (!collected) Collect(kingAt, attacker);
+    return Attacks(square, attacker);
+  }
 };
+// The enemy pieces near the king of the side to move, collected by the last
+// AnalyseChecksAndPins along with its scan of the enemy's list.
+extern NearAttackers analysedNearAttackers;

@@ -60,7 +60,7 @@ Move* PutKingCaptures(Square kingAt, Move* out) {
     const int16_t offset = queenOffsets[(i + 4) & 7];  // orthogonal first
     const Square t = Square(kingAt + offset);
     const PieceCode p = board[t];
-    if (IsEnemyOf<C>(p) && -offset != d0 && -offset != d1 && !near.Attacks(t, kingAt, 1 - C))
+    if (IsEnemyOf<C>(p) && -offset != d0 && -offset != d1 && !near.AttacksCollecting(t, kingAt, 1 - C))
       out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
   }
   board[kingAt] = PieceCode(KingBit | C);

@@ -117,23 +117,26 @@ inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
 // sliding checker's line stays attacked (the king is lifted for the tests),
 // and a capture of the checker itself is tested like any other step.
 template <int C>
-Move* PutKingMoves(Square kingAt, Move* out) {
+Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
   constexpr int O = 1 - C;
   const int16_t d0 = checkers[0].direction;
   const int16_t d1 = checkers[1].direction;
   if (board[kingAt] != (KingBit | C)) return out;  // an edited position without its king
   board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
-  NearAttackers near;
+  // The analysis has just collected the enemy pieces near this king when it
+  // is the king of the side to move; else they are collected on first use.
+  NearAttackers local;
+  NearAttackers& near = analysed && analysedNearAttackers.king == kingAt ? analysedNearAttackers : local;
   const MoveWord base = FromWord(kingAt);
   for (int i = 0; i < 8; ++i) {
     const int16_t offset = queenOffsets[(i + 4) & 7];  // orthogonal first
     const Square t = Square(kingAt + offset);
     const PieceCode p = board[t];
     if (p == EmptySquare) {
-      if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !near.Attacks(t, kingAt, O))
+      if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !near.AttacksCollecting(t, kingAt, O))
         out = PutMoveWord(out, base | ToWord(t));
     } else if (IsEnemyOf<C>(p)) {
-      if (-offset != d0 && -offset != d1 && !near.Attacks(t, kingAt, O))
+      if (-offset != d0 && -offset != d1 && !near.AttacksCollecting(t, kingAt, O))
         out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
     }
   }
@@ -142,7 +145,7 @@ Move* PutKingMoves(Square kingAt, Move* out) {
     constexpr Square Base = C == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
     // The squares the king crosses lie next to it, or two files away, only
     // when it stands on its home square; else they are tested in full.
-    auto attacked = [&](Square s) { return kingAt == Base ? near.Attacks(s, kingAt, O) : IsAttacked(s, O); };
+    auto attacked = [&](Square s) { return kingAt == Base ? near.AttacksCollecting(s, kingAt, O) : IsAttacked(s, O); };
     if (rights & (C == White ? WhiteKingSide : BlackKingSide)) {
       if (board[Base + 1] == EmptySquare && board[Base + 2] == EmptySquare && !attacked(Square(Base + 1)) &&
           !attacked(Square(Base + 2)))
@@ -158,8 +161,8 @@ Move* PutKingMoves(Square kingAt, Move* out) {
   return out;
 }
 
-inline Move* PutKingMoves(Square kingAt, int c, Move* out) {
-  return c == White ? PutKingMoves<White>(kingAt, out) : PutKingMoves<Black>(kingAt, out);
+inline Move* PutKingMoves(Square kingAt, int c, Move* out, bool analysed) {
+  return c == White ? PutKingMoves<White>(kingAt, out, analysed) : PutKingMoves<Black>(kingAt, out, analysed);
 }
 
 // Every piece of the side to move C, not in check, in the order of its list.
@@ -175,7 +178,7 @@ Move* PutAllMoves(Square ep, Move* out) {
     else if (p & KnightBit)
       out = PutKnightMoves<C>(s, out);
     else if (p & KingBit)
-      out = PutKingMoves<C>(s, out);
+      out = PutKingMoves<C>(s, out, true);
     else if (p & BishopBit)
       out = PutSliderMoves<C, 4>(s, diagonalOffsets, out);
     else if (p & RookBit)
@@ -208,7 +211,7 @@ void GeneratePawnMoves(Square square, Move* buffer, int& count) {
 }
 
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count) {
-  count = int(PutKingMoves(kingAt, sideToMove, buffer + count) - buffer);
+  count = int(PutKingMoves(kingAt, sideToMove, buffer + count, false) - buffer);
 }
 
 void GenerateMoves(Move*& list, int& count) {
@@ -227,14 +230,14 @@ void GenerateMoves(Move*& list, int& count) {
       if (checker.direction != 0 && kingSquare[c] + checker.direction != checker.square)
         GenerateInterpositions(checker, buffer, n);
     }
-    out = PutKingMoves(kingSquare[c], c, buffer + n);
+    out = PutKingMoves(kingSquare[c], c, buffer + n, true);
   }
   // After a bad score the king's moves come once more (an unordered
   // comparison, a NaN, does not count as below zero); with more than two
   // checkers, which only edited positions have, they come twice.
   if (bestScore < 0.0f) {
-    out = PutKingMoves(kingSquare[c], c, out);
-    if (checkCount > 2) out = PutKingMoves(kingSquare[c], c, out);
+    out = PutKingMoves(kingSquare[c], c, out, true);
+    if (checkCount > 2) out = PutKingMoves(kingSquare[c], c, out, true);
   }
   const int n = int(out - buffer);
   assert(n <= MoveBufferSize);
