@@ -13,8 +13,6 @@ namespace {
 
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
-// The diagonal lines before the orthogonal ones, the order of a queen's captures.
-const int16_t queenOffsets[8] = {17, 15, -15, -17, 16, -16, 1, -1};
 
 template <int C>
 inline Move* PutKnightCaptures(Square from, Move* out) {
@@ -30,15 +28,15 @@ inline Move* PutKnightCaptures(Square from, Move* out) {
   return out;
 }
 
-// The first piece along each line from from, stepping over empty squares
-// until a piece or the frame is met; the order of the lines and their squares
-// is the order of the ray tables.
-template <int C, int Lines>
-inline Move* PutSliderCaptures(Square from, const int16_t* offsets, Move* out) {
+// The first piece along each line of the family (bits of lineMasks) from
+// from, stepping over empty squares until a piece or the frame is met; the
+// order of the lines and their squares is the order of the ray tables.
+template <int C>
+inline Move* PutSliderCaptures(Square from, unsigned family, Move* out) {
   const int16_t pin = pinDirection[from];
   const MoveWord base = FromWord(from);
-  for (int i = 0; i < Lines; ++i) {
-    const int d = offsets[i];
+  for (unsigned m = lineMasks.lines[from] & family; m != 0; m &= m - 1) {
+    const int d = queenLineOffsets[__builtin_ctz(m)];
     if (pin != 0 && !PinAllows(pin, int16_t(d))) continue;
     int s = from + d;
     PieceCode p;
@@ -57,7 +55,7 @@ Move* PutKingCaptures(Square kingAt, Move* out) {
   NearAttackers near;
   const MoveWord base = FromWord(kingAt);
   for (int i = 0; i < 8; ++i) {
-    const int16_t offset = queenOffsets[(i + 4) & 7];  // orthogonal first
+    const int16_t offset = queenLineOffsets[(i + 4) & 7];  // orthogonal first
     const Square t = Square(kingAt + offset);
     const PieceCode p = board[t];
     if (IsEnemyOf<C>(p) && -offset != d0 && -offset != d1 && !near.AttacksCollecting(t, kingAt, 1 - C))
@@ -90,11 +88,11 @@ Move* PutAllCaptures(Square ep, Move* out) {
     else if (p & KingBit)
       out = PutKingCaptures<C>(s, out);
     else if (p & BishopBit)
-      out = PutSliderCaptures<C, 4>(s, diagonalOffsets, out);
+      out = PutSliderCaptures<C>(s, DiagonalLines, out);
     else if (p & RookBit)
-      out = PutSliderCaptures<C, 4>(s, orthogonalOffsets, out);
+      out = PutSliderCaptures<C>(s, OrthogonalLines, out);
     else if (p & QueenBit)
-      out = PutSliderCaptures<C, 8>(s, queenOffsets, out);
+      out = PutSliderCaptures<C>(s, DiagonalLines | OrthogonalLines, out);
   }
   return out;
 }

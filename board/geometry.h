@@ -44,3 +44,24 @@ constexpr KnightSteps BuildKnightSteps() {
   return steps;
 }
 inline constexpr KnightSteps knightSteps = BuildKnightSteps();
+
+// The eight lines of a queen in the order of the generators, the diagonal
+// ones (diagonalOffsets) before the orthogonal ones (orthogonalOffsets).
+inline constexpr int16_t queenLineOffsets[8] = {17, 15, -15, -17, 16, -16, 1, -1};
+constexpr unsigned DiagonalLines = 0x0f;
+constexpr unsigned OrthogonalLines = 0xf0;
+// Bit i set when the line along queenLineOffsets[i] has a square on the board
+// next to the square: the generators skip the lines that leave it at once.
+struct LineMasks {
+  uint8_t lines[TableSquares];
+};
+constexpr LineMasks BuildLineMasks() {
+  LineMasks t{};
+  for (int s = 0; s < TableSquares; ++s) {
+    if (!IsPlayingSquare(s)) continue;
+    for (int i = 0; i < 8; ++i)
+      if (IsPlayingSquare(s + queenLineOffsets[i])) t.lines[s] = uint8_t(t.lines[s] | (1u << i));
+  }
+  return t;
+}
+inline constexpr LineMasks lineMasks = BuildLineMasks();

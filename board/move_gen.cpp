@@ -16,8 +16,6 @@ namespace {
 
 inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & ColourBit) != c; }
 
-// The diagonal lines before the orthogonal ones, the order of a queen's moves.
-const int16_t queenOffsets[8] = {17, 15, -15, -17, 16, -16, 1, -1};
 
 // Each target gets a candidate move: quiet on an empty square, a capture on
 // an enemy piece, kept only in those two cases.
@@ -35,15 +33,16 @@ inline Move* PutKnightMoves(Square from, Move* out) {
   return out;
 }
 
-// Along each of the Lines lines from from: the empty squares, then a capture
-// of the enemy piece met, stepping until a piece or the frame; the order of
-// the lines and their squares is the order of the ray tables.
-template <int C, int Lines>
-inline Move* PutSliderMoves(Square from, const int16_t* offsets, Move* out) {
+// Along each line of the family (bits of lineMasks) from from: the empty
+// squares, then a capture of the enemy piece met, stepping until a piece or
+// the frame; the order of the lines and their squares is the order of the
+// ray tables.  Lines that leave the board at once are not looked at.
+template <int C>
+inline Move* PutSliderMoves(Square from, unsigned family, Move* out) {
   const int16_t pin = pinDirection[from];
   const MoveWord base = FromWord(from);
-  for (int i = 0; i < Lines; ++i) {
-    const int d = offsets[i];
+  for (unsigned m = lineMasks.lines[from] & family; m != 0; m &= m - 1) {
+    const int d = queenLineOffsets[__builtin_ctz(m)];
     if (pin != 0 && pin != d && pin != -d) continue;  // a pinned piece moves along its pin line only
     int s = from + d;
     PieceCode p;
@@ -129,7 +128,7 @@ Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
   NearAttackers& near = analysed && analysedNearAttackers.king == kingAt ? analysedNearAttackers : local;
   const MoveWord base = FromWord(kingAt);
   for (int i = 0; i < 8; ++i) {
-    const int16_t offset = queenOffsets[(i + 4) & 7];  // orthogonal first
+    const int16_t offset = queenLineOffsets[(i + 4) & 7];  // orthogonal first
     const Square t = Square(kingAt + offset);
     const PieceCode p = board[t];
     if (p == EmptySquare) {
@@ -180,11 +179,11 @@ Move* PutAllMoves(Square ep, Move* out) {
     else if (p & KingBit)
       out = PutKingMoves<C>(s, out, true);
     else if (p & BishopBit)
-      out = PutSliderMoves<C, 4>(s, diagonalOffsets, out);
+      out = PutSliderMoves<C>(s, DiagonalLines, out);
     else if (p & RookBit)
-      out = PutSliderMoves<C, 4>(s, orthogonalOffsets, out);
+      out = PutSliderMoves<C>(s, OrthogonalLines, out);
     else if (p & QueenBit)
-      out = PutSliderMoves<C, 8>(s, queenOffsets, out);
+      out = PutSliderMoves<C>(s, DiagonalLines | OrthogonalLines, out);
   }
   return out;
 }
