@@ -125,19 +125,19 @@ bool IsAttacked(Square square, int attacker) {
   if (square >= BoardSize || board[square] == OffBoard) return false;  // the missing king of an edited position
   const int a = attacker == 1 ? 1 : 0;
   if (PawnAttacks(square, a)) return true;
-  // Every other attacker from the attacker's piece list: knights and kings by
-  // their distance, sliders when the squares between are empty.
-  const PieceEntry* entry = pieceList[a];
-  const PieceEntry* const end = entry + pieceCount[a];
-  for (; entry != end; ++entry)
-    if (PieceAttacks(*entry, square)) return true;
+  // Every other attacker from the attacker's piece list (its pawns skipped):
+  // knights and kings by their distance, sliders when the squares between
+  // are empty.
+  for (unsigned m = officerSlots[a]; m != 0; m &= m - 1)
+    if (PieceAttacks(pieceList[a][__builtin_ctz(m)], square)) return true;
   return false;
 }
 
 void NearAttackers::Collect(Square kingAt, int attacker) {
   const int a = attacker == 1 ? 1 : 0;
   uint32_t near = 0;
-  for (int i = 0; i < pieceCount[a]; ++i) {
+  for (unsigned m = officerSlots[a]; m != 0; m &= m - 1) {
+    const int i = __builtin_ctz(m);
     const int diff = pieceList[a][i].square - kingAt + 128;
     if (diff >= 0 && diff <= 255 && (pieceList[a][i].piece & nearTable.kinds[diff])) near |= 1u << i;
   }
@@ -210,7 +210,8 @@ void AnalyseChecksAndPins() {
   unsigned knightNear = 0;
   uint32_t near = 0;
   const int o = 1 - c;
-  for (int i = 0; i < pieceCount[o]; ++i) {
+  for (unsigned m = officerSlots[o]; m != 0; m &= m - 1) {
+    const int i = __builtin_ctz(m);
     const int diff = pieceList[o][i].square - k + 128;
     if (diff < 0 || diff > 255) continue;
     const PieceCode p = pieceList[o][i].piece;

@@ -46,6 +46,11 @@ inline void RemoveFromList(int colour, Square square) {
   const uint8_t last = uint8_t(--pieceCount[colour]);
   pieceList[colour][slot] = pieceList[colour][last];
   pieceIndex[pieceList[colour][slot].square] = slot;
+  // The bit of the last slot moves into the hole (nothing moves when the
+  // hole is the last slot itself).
+  const unsigned officers = officerSlots[colour] & ~(1u << slot);
+  const unsigned moved = (officers >> last) & 1u;
+  officerSlots[colour] = uint16_t((officers & ~(1u << last)) | (moved << slot));
 }
 
 inline void AddToList(int colour, Square square, PieceCode piece) {
@@ -53,6 +58,7 @@ inline void AddToList(int colour, Square square, PieceCode piece) {
   pieceList[colour][slot].square = square;
   pieceList[colour][slot].piece = piece;
   pieceIndex[square] = slot;
+  officerSlots[colour] = uint16_t(officerSlots[colour] | (unsigned(IsOfficer(piece)) << slot));
 }
 
 inline void ShiftPiece(int colour, Square from, Square to) {
@@ -169,7 +175,9 @@ void MakeMove(const Move& m) {
   if (m.flags & Promotion) {
     const PieceCode r = m.promotion;
     material[c] += pieceValue[r & 127] - pieceValue[piece & 127];
-    pieceList[c][pieceIndex[m.from]].piece = r;
+    const uint8_t promoted = pieceIndex[m.from];
+    pieceList[c][promoted].piece = r;
+    officerSlots[c] = uint16_t((officerSlots[c] & ~(1u << promoted)) | (unsigned(IsOfficer(r)) << promoted));
     board[m.from] = r;
     positional[c] = int16_t(positional[c] + EvalValue(r, m.to) - EvalValue(piece, m.to));
     XorPieceKey(key, r, m.to);
@@ -234,6 +242,7 @@ void UnmakeMove() {
     material[c] += pieceValue[pawn] - pieceValue[piece & 127];
     board[m.from] = pawn;
     pieceList[c][slot].piece = pawn;
+    officerSlots[c] = uint16_t(officerSlots[c] & ~(1u << slot));
     positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(pawn, m.to)));
     piece = pawn;
   }

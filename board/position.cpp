@@ -12,6 +12,7 @@ PieceEntry pieceList[2][MaxPieces];
 uint8_t pieceCount[2];
 uint8_t pieceIndex[BoardSize];
 Square kingSquare[2];
+uint16_t officerSlots[2];
 int32_t material[2];
 int16_t positional[2];
 Colour sideToMove;
@@ -40,6 +41,7 @@ void ResetPosition() {
   memset(checkers, 0, sizeof checkers);
   checkCount = 0;
   pieceCount[Black] = pieceCount[White] = 0;
+  officerSlots[Black] = officerSlots[White] = 0;
   kingSquare[Black] = kingSquare[White] = NoSquare;
   material[Black] = material[White] = 0;
   positional[Black] = positional[White] = 0;
@@ -68,6 +70,7 @@ void PlacePiece(PieceCode piece, Square square) {
   pieceList[c][slot].square = square;
   pieceList[c][slot].piece = piece;
   pieceCount[c] = uint8_t(slot + 1);
+  officerSlots[c] = uint16_t(officerSlots[c] | (unsigned(IsOfficer(piece)) << slot));
   if (piece & KingBit) kingSquare[c] = square;
   material[c] += pieceValue[piece & 127];
   NoteSumsOfPlacedPiece(piece, square);
@@ -261,6 +264,9 @@ bool PositionIsOk(bool positionalToo) {
       if (ColourOf(e.piece) != c) return Fail("piece in the wrong colour's list");
       if (board[e.square] != e.piece || pieceIndex[e.square] != i) return Fail("piece list and board disagree");
     }
+    unsigned officers = 0;
+    for (int i = 0; i < pieceCount[c]; ++i) officers |= unsigned(IsOfficer(pieceList[c][i].piece)) << i;
+    if (officerSlots[c] != officers) return Fail("officer slots differ from the piece list");
     if (kings[c] > 0 && !IsPlayingSquare(kingSquare[c])) return Fail("king square off the board");
     if (kings[c] > 0 && board[kingSquare[c]] != (KingBit | c)) return Fail("king square without its king");
   }

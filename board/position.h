@@ -27,6 +27,12 @@ extern PieceEntry pieceList[2][MaxPieces];
 extern uint8_t pieceCount[2];
 extern uint8_t pieceIndex[BoardSize];
 extern Square kingSquare[2];
+// Bit i set when slot i of the colour's list holds a code other than a plain
+// pawn (IsOfficer), 0 beyond the count: the attack scans skip the pawns,
+// which reach nothing along the tables they use.  Kept by PlacePiece, the
+// reset and MakeMove/UnmakeMove; PositionIsOk checks it.
+extern uint16_t officerSlots[2];
+inline bool IsOfficer(PieceCode piece) { return (piece & ~(PawnBit | ColourBit)) != 0; }
 extern int32_t material[2];
 extern int16_t positional[2];
 extern Colour sideToMove;

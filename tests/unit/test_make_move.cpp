@@ -423,6 +423,7 @@ TEST_F(Moves, ThePositionCheckCatchesCorruption) {
       {"frame", [] { board[Sq("a1") - 1] = EmptySquare; }},
       {"side to move", [] { sideToMove = 2; }},
       {"piece count", [] { pieceCount[White] += 1; }},
+      {"officer slots", [] { officerSlots[White] ^= 1u << pieceIndex[Sq("a2")]; }},  // a pawn's slot
   };
   Load(Kiwipete);
   MakeMove(Find("d5e6"));  // a capture, so the sums carry drift
@@ -435,6 +436,7 @@ TEST_F(Moves, ThePositionCheckCatchesCorruption) {
   memcpy(savedBoard, board, sizeof savedBoard);
   const PlyRecord savedPly = plies[ply];
   const uint8_t savedCount = pieceCount[White];
+  const uint16_t savedOfficers = officerSlots[White];
   for (const Corruption& c : corruptions) {
     c.apply();
     {
@@ -450,6 +452,7 @@ TEST_F(Moves, ThePositionCheckCatchesCorruption) {
     positional[White] = good.positionals[White];
     sideToMove = good.side;
     pieceCount[White] = savedCount;
+    officerSlots[White] = savedOfficers;
     ASSERT_TRUE(PositionIsOk(true)) << "restoring after " << c.what;
   }
 }
