@@ -44,10 +44,14 @@ inline Move* PutSliderMoves(Square from, unsigned family, Move* out) {
   for (unsigned m = lineMasks.lines[from] & family; m != 0; m &= m - 1) {
     const int d = queenLineOffsets[__builtin_ctz(m)];
     if (pin != 0 && pin != d && pin != -d) continue;  // a pinned piece moves along its pin line only
+    // The word of the next square follows by adding the step to its target
+    // field (squares stay positive, so nothing borrows from the from field).
     int s = from + d;
+    MoveWord word = base | ToWord(Square(s));
+    const MoveWord step = MoveWord(int64_t(d) * 65536);
     PieceCode p;
-    for (; (p = board[s]) == EmptySquare; s += d) out = PutMoveWord(out, base | ToWord(Square(s)));
-    StoreMove(out, base | ToWord(Square(s)) | CaptureBits(p));
+    for (; (p = board[s]) == EmptySquare; s += d, word += step) out = PutMoveWord(out, word);
+    StoreMove(out, word | CaptureBits(p));
     out += IsEnemyOf<C>(p);
   }
   return out;
@@ -93,6 +97,17 @@ inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
     out += free;
     StoreMove(out, base | ToWord(twoSteps) | FlagsWord(DoublePush));
     out += free & (board[twoSteps] == EmptySquare) & (rank == (C == White ? 2 : 7));
+    constexpr int East = C == White ? 17 : -15, West = C == White ? 15 : -17;
+    if (ep == NoEpSquare || (ep != square + East && ep != square + West)) {
+      // Neither target is the en-passant square: plain captures only.
+      const PieceCode p0 = board[square + East];
+      StoreMove(out, base | ToWord(Square(square + East)) | CaptureBits(p0));
+      out += IsEnemyOf<C>(p0);
+      const PieceCode p1 = board[square + West];
+      StoreMove(out, base | ToWord(Square(square + West)) | CaptureBits(p1));
+      out += IsEnemyOf<C>(p1);
+      return out;
+    }
     return PutPawnCaptures<C>(square, ep, out);
   }
   if (pin == 0 || pin == 16 || pin == -16) {
@@ -115,11 +130,14 @@ inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
 // The king's steps, orthogonal lines first, then castling.  A step along a
 // sliding checker's line stays attacked (the king is lifted for the tests),
 // and a capture of the checker itself is tested like any other step.
-template <int C>
+//
+// NotInCheck: called right after an analysis that found no check, so the
+// checker records hold direction 0 and nothing is excluded by them.
+template <int C, bool NotInCheck = false>
 Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
   constexpr int O = 1 - C;
-  const int16_t d0 = checkers[0].direction;
-  const int16_t d1 = checkers[1].direction;
+  const int16_t d0 = NotInCheck ? 0 : checkers[0].direction;
+  const int16_t d1 = NotInCheck ? 0 : checkers[1].direction;
   if (board[kingAt] != (KingBit | C)) return out;  // an edited position without its king
   board[kingAt] = EmptySquare;  // squares behind the king on a checking line count as attacked
   // The analysis has just collected the enemy pieces near this king when it
@@ -127,6 +145,7 @@ Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
   NearAttackers local;
   NearAttackers& near = analysed && analysedNearAttackers.king == kingAt ? analysedNearAttackers : local;
   const MoveWord base = FromWord(kingAt);
+#pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) {
     const int16_t offset = queenLineOffsets[(i + 4) & 7];  // orthogonal first
     const Square t = Square(kingAt + offset);
@@ -139,7 +158,7 @@ Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
         out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
     }
   }
-  if (checkCount == 0) {
+  if (NotInCheck || checkCount == 0) {
     const CastlingRights rights = plies[ply].castling;
     constexpr Square Base = C == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
     // The squares the king crosses lie next to it, or two files away, only
@@ -177,7 +196,7 @@ Move* PutAllMoves(Square ep, Move* out) {
     else if (p & KnightBit)
       out = PutKnightMoves<C>(s, out);
     else if (p & KingBit)
-      out = PutKingMoves<C>(s, out, true);
+      out = PutKingMoves<C, true>(s, out, true);
     else if (p & BishopBit)
       out = PutSliderMoves<C>(s, DiagonalLines, out);
     else if (p & RookBit)

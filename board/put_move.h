@@ -28,8 +28,16 @@ constexpr MoveWord MakeMoveWord(Square from, Square to, PieceCode captured, Piec
   return FromWord(from) | ToWord(to) | CapturedWord(captured) | PromotionWord(promotion) | FlagsWord(flags);
 }
 // The captured piece and the capture flag of a capture of p; 0 when p is 0.
-inline MoveWord CaptureBits(PieceCode p) { return CapturedWord(p) | (MoveWord(p != EmptySquare) << (48 + 4)); }
-static_assert(Capture == 1 << 4, "the capture flag is bit 4 of the flags");
+struct CaptureWords {
+  MoveWord word[256];
+};
+constexpr CaptureWords BuildCaptureWords() {
+  CaptureWords t{};
+  for (int p = 1; p < 256; ++p) t.word[p] = CapturedWord(PieceCode(p)) | FlagsWord(Capture);
+  return t;
+}
+inline constexpr CaptureWords captureWords = BuildCaptureWords();
+inline MoveWord CaptureBits(PieceCode p) { return captureWords.word[p]; }
 
 // Writes the word at out without advancing: the generators store a candidate
 // move first and then advance by whether it is legal, which spares a branch;
