@@ -97,6 +97,22 @@ constexpr NearTable BuildNearTable(const AttackTable& attacks) {
 
 constexpr NearTable nearTable = BuildNearTable(attackTable);
 
+// What the analysis reads of a piece at a difference to the king, in one
+// word: byte 0 the slider kinds on a line to the king, byte 1 the king's
+// RayBit of that line, byte 2 the knight kind at a knight's distance, byte 3
+// the kinds of nearTable.
+struct KingFacts {
+  uint32_t facts[256];
+};
+constexpr KingFacts BuildKingFacts(const AttackTable& attacks, const NearTable& near) {
+  KingFacts t{};
+  for (int i = 0; i < 256; ++i)
+    t.facts[i] = uint32_t(attacks.kinds[i] & (BishopOrQueen | RookOrQueen)) | uint32_t(attacks.kingRay[i]) << 8 |
+                 uint32_t(attacks.kinds[i] & KnightBit) << 16 | uint32_t(near.kinds[i]) << 24;
+  return t;
+}
+constexpr KingFacts kingFacts = BuildKingFacts(attackTable, nearTable);
+
 // Whether the piece of entry attacks square when the squares between are
 // empty: by the difference for knights and kings (a king taken off the
 // board attacks nothing), along the line for sliders.
@@ -214,11 +230,11 @@ void AnalyseChecksAndPins() {
     const int i = __builtin_ctz(m);
     const int diff = pieceList[o][i].square - k + 128;
     if (diff < 0 || diff > 255) continue;
-    const PieceCode p = pieceList[o][i].piece;
-    const unsigned reach = p & attackTable.kinds[diff];
-    lines |= (reach & (BishopOrQueen | RookOrQueen)) != 0 ? attackTable.kingRay[diff] : 0u;
-    knightNear |= reach & KnightBit;
-    near |= uint32_t((p & nearTable.kinds[diff]) != 0) << i;
+    const unsigned p = pieceList[o][i].piece;
+    const uint32_t facts = kingFacts.facts[diff];
+    lines |= (p & facts & 0xff) != 0 ? (facts >> 8) & 0xff : 0u;
+    knightNear |= p & (facts >> 16) & 0xff;
+    near |= uint32_t((p & (facts >> 24)) != 0) << i;
   }
   analysedNearAttackers.slots = near;
   analysedNearAttackers.collected = true;

@@ -25,14 +25,34 @@ bool EnPassantExposesKing(Square from, Square victim, int c);
 
 // Pieces seen from the side to move C: an enemy piece has the other colour's
 // bit and no frame bit (the frame byte reads as neither colour's piece).
+constexpr bool EnemyOf(int c, int p) {
+  return c == White ? p != EmptySquare && (p & (ColourBit | OffBoard)) == 0 : (p & (ColourBit | OffBoard)) == ColourBit;
+}
+// Both tests by table, one load each: enemy[c][p], and empty or enemy
+// (not the frame) in emptyOrEnemy[c][p].
+struct PieceTests {
+  uint8_t enemy[2][256];
+  uint8_t emptyOrEnemy[2][256];
+};
+constexpr PieceTests BuildPieceTests() {
+  PieceTests t{};
+  for (int c = 0; c < 2; ++c) {
+    for (int p = 0; p < 256; ++p) {
+      t.enemy[c][p] = EnemyOf(c, p);
+      t.emptyOrEnemy[c][p] = p == EmptySquare || EnemyOf(c, p);
+    }
+  }
+  return t;
+}
+inline constexpr PieceTests pieceTests = BuildPieceTests();
 template <int C>
-inline bool IsEnemyOf(PieceCode p) {
-  return C == White ? p != EmptySquare && (p & (ColourBit | OffBoard)) == 0 : (p & (ColourBit | OffBoard)) == ColourBit;
+inline unsigned IsEnemyOf(PieceCode p) {
+  return pieceTests.enemy[C][p];
 }
 // An empty square or an enemy piece, not the frame.
 template <int C>
-inline bool IsEmptyOrEnemyOnBoard(PieceCode p) {
-  return C == White ? (p & (ColourBit | OffBoard)) == 0 : p == EmptySquare || (p & (ColourBit | OffBoard)) == ColourBit;
+inline unsigned IsEmptyOrEnemyOnBoard(PieceCode p) {
+  return pieceTests.emptyOrEnemy[C][p];
 }
 
 // The captures of a pawn of colour C (the side to move) on from, with ep the
