@@ -182,6 +182,7 @@ static bool PawnHasMove(Square s, int side) {
   return false;
 }
 
+// A legal move of a piece other than the king (KingHasMove answers for it).
 static bool PieceHasMove(const PieceEntry& entry, int side) {
   const PieceCode p = entry.piece;
   const Square s = entry.square;
@@ -192,7 +193,6 @@ static bool PieceHasMove(const PieceEntry& entry, int side) {
       if (!IsOwn(board[knightTargets[s][i]], side)) return true;
     return false;
   }
-  if (p & KingBit) return KingHasMove(s);
   const int16_t pin = pinDirection[s];
   if (p & BishopOrQueen) {
     for (int i = 0; i < 4; ++i) {
@@ -238,9 +238,14 @@ Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t 
   }
   if (checkCount >= 2) return KingHasMove(kingSquare[side]) ? Score(-Infinity) : mated;
 
-  // stalemate?
+  // stalemate?  The king is asked last: its squares need attack tests, and
+  // almost always another piece has a move.
+  const int pieces = pieceCount[side] < MaxPieces ? pieceCount[side] : MaxPieces;
   bool hasMove = false;
-  for (int i = 0; i < pieceCount[side] && i < MaxPieces && !hasMove; ++i) hasMove = PieceHasMove(pieceList[side][i], side);
+  for (int i = 0; i < pieces && !hasMove; ++i)
+    if (!(pieceList[side][i].piece & KingBit)) hasMove = PieceHasMove(pieceList[side][i], side);
+  for (int i = 0; i < pieces && !hasMove; ++i)
+    if (pieceList[side][i].piece & KingBit) hasMove = KingHasMove(pieceList[side][i].square);
   if (!hasMove) return 0;
 
   Score score = Score(int32_t(material[side]) + positional[side] - material[1 - side] - positional[1 - side]);

@@ -149,6 +149,7 @@ TEST_F(EvaluateTest, StalemateAndItsNearMisses) {
       {"queen stalemates the king", "k7/8/1Q6/8/8/8/8/7K b - - 0 1", 0},
       {"a free pawn push", "k7/7p/1Q6/8/8/8/8/7K b - - 0 1", Plain},
       {"blocked pawn", "k7/8/1Q6/7p/7P/8/8/7K b - - 0 1", 0},
+      {"blocked pawn, the king steps aside", "k7/8/8/7p/7P/8/8/1Q5K b - - 0 1", Plain},
       {"blocked pawn can capture", "k7/8/1Q6/7p/6NP/8/8/7K b - - 0 1", Plain},
       {"bishop pinned on the file", "k7/b1K5/8/8/8/8/8/R7 b - - 0 1", 0},
       {"bishop not pinned", "k7/b1K5/8/8/8/8/8/7R b - - 0 1", Plain},
