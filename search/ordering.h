@@ -18,3 +18,19 @@ void ClearHistory();
 void ComputeOrderKeys(const Move* list, int count, uint64_t* keys);
 // SiftBest over the keys; list and keys move together.
 void SiftBestByKey(Move* list, uint64_t* keys, int index, int last);
+
+// Index of the move with the largest key when no other move has that key,
+// else -1 (count >= 1).
+inline int UniqueLargestKey(const uint64_t* keys, int count) {
+  int best = 0;
+  bool unique = true;
+  for (int i = 1; i < count; ++i) {
+    if (keys[i] > keys[best]) {
+      best = i;
+      unique = true;
+    } else if (keys[i] == keys[best]) {
+      unique = false;
+    }
+  }
+  return unique ? best : -1;
+}

@@ -69,34 +69,59 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
     }
   }
 
-  // Nothing below changes the history, so the order keys stand for the comparison.
+  // One move searched; true when the node is done (a cut, or the hard stop).
+  auto searchMove = [&](const Move& m) {
+    PlayMove(m);
+    PathMove* child = nullptr;
+    Score s = Score(-Quiesce(Score(-beta), Score(-alpha), child, -2, 0, 0, 0));
+    UnmakeMove();
+    if (s > best) {
+      best = s;
+      FreeVariation(slot);
+      PathMove* node = NewPathMove();
+      SetCaptureSeparator();
+      WriteMoveText(m, node->text);
+      node->move = m;
+      node->next = child;
+      slot = node;
+      if (s >= beta) return true;
+      if (s > alpha) alpha = s;
+    } else {
+      FreeVariation(child);
+    }
+    return searchAborted != 0;
+  };
+
+  // Nothing below changes the history, so the order keys stand for the
+  // comparison.  The heap gives a move with the largest key first; when that
+  // move is the only one with it, it is searched before the heap is built,
+  // and most nodes are done with it.
   uint64_t keys[MoveBufferSize];
-  ComputeOrderKeys(list, count, keys);
+  int top = 0;
+  if (count > 1) {
+    ComputeOrderKeys(list, count, keys);
+    top = UniqueLargestKey(keys, count);
+  }
+  bool topSearched = false;
+  if (top >= 0 && !(haveStored && SameMove(list[top], stored))) {
+    if (searchMove(list[top]) || count == 1) {
+      FreeMoveList(list);
+      return best;
+    }
+    topSearched = true;
+  }
+  if (count == 1) {
+    FreeMoveList(list);
+    return best;
+  }
+
   for (int k = count / 2 - 1; k >= 1; --k) SiftBestByKey(list, keys, k, count - 1);
   for (int i = count - 1; i >= 0; --i) {
     if (i > 0) SiftBestByKey(list, keys, 0, i);
-    Move m = list[0];
-    if (!haveStored || !SameMove(m, stored)) {
-      PlayMove(m);
-      PathMove* child = nullptr;
-      Score s = Score(-Quiesce(Score(-beta), Score(-alpha), child, -2, 0, 0, 0));
-      UnmakeMove();
-      if (s > best) {
-        best = s;
-        FreeVariation(slot);
-        PathMove* node = NewPathMove();
-        SetCaptureSeparator();
-        WriteMoveText(m, node->text);
-        node->move = m;
-        node->next = child;
-        slot = node;
-        if (s >= beta) break;
-        if (s > alpha) alpha = s;
-      } else {
-        FreeVariation(child);
-      }
-      if (searchAborted) break;
-    }
+    const Move m = list[0];
+    // The heap's first move is the one searched above.
+    const bool searched = i == count - 1 ? topSearched : false;
+    if (!searched && !(haveStored && SameMove(m, stored)) && searchMove(m)) break;
     if (i > 0) {
       list[0] = list[i];
       keys[0] = keys[i];

@@ -152,4 +152,26 @@ TEST_F(OrderingTest, PickingLoopYieldsMovesBestFirst) {
   }
 }
 
+// The quiescence search plays a move whose key no other move has before it
+// builds the heap: the heap must pick exactly that move first.
+TEST_F(OrderingTest, UniqueLargestKeyIsTheHeapsFirstPick) {
+  std::mt19937 random(13);
+  for (int count : {1, 2, 3, 5, 8, 20}) {
+    for (int round = 0; round < 50; ++round) {
+      std::vector<Move> list;
+      std::vector<uint64_t> keys;
+      for (int i = 0; i < count; ++i) {
+        list.push_back(Move{Square(i), Square(i), 0, 0, QuietMove});
+        keys.push_back(random() % 4);  // small keys: many ties
+      }
+      const int unique = UniqueLargestKey(keys.data(), count);
+      const uint64_t largest = *std::max_element(keys.begin(), keys.end());
+      EXPECT_EQ(unique < 0, std::count(keys.begin(), keys.end(), largest) > 1);
+      for (int k = count / 2 - 1; k >= 1; --k) SiftBestByKey(list.data(), keys.data(), k, count - 1);
+      if (count > 1) SiftBestByKey(list.data(), keys.data(), 0, count - 1);
+      if (unique >= 0) EXPECT_EQ(list[0].from, Square(unique));
+    }
+  }
+}
+
 }  // namespace
