@@ -169,8 +169,7 @@ static bool EnPassantKeepsRankSafe(Square from, Square epSquare) {
   return safe;
 }
 
-static bool PawnHasMove(Square s, int side) {
-  const int16_t pin = pinDirection[s];
+static bool PawnHasMove(Square s, int side, int16_t pin) {
   if (PinAllows(pin, 16) && board[pawnPushTargets[side][s].single] == EmptySquare) return true;
   const Square epSquare = plies[ply].epSquare;
   for (int i = 0; i < 2; ++i) {
@@ -182,18 +181,18 @@ static bool PawnHasMove(Square s, int side) {
   return false;
 }
 
-// A legal move of a piece other than the king (KingHasMove answers for it).
-static bool PieceHasMove(const PieceEntry& entry, int side) {
+// A legal move of a piece other than the king (KingHasMove answers for it),
+// pinned along pin (0 when free).
+static bool PieceHasMove(const PieceEntry& entry, int side, int16_t pin) {
   const PieceCode p = entry.piece;
   const Square s = entry.square;
-  if (p & PawnBit) return PawnHasMove(s, side);
+  if (p & PawnBit) return PawnHasMove(s, side, pin);
   if (p & KnightBit) {
-    if (pinDirection[s] != 0) return false;
+    if (pin != 0) return false;
     for (int i = 0; i < 8 && knightTargets[s][i] != 0; ++i)
       if (!IsOwn(board[knightTargets[s][i]], side)) return true;
     return false;
   }
-  const int16_t pin = pinDirection[s];
   if (p & BishopOrQueen) {
     for (int i = 0; i < 4; ++i) {
       const Square t = diagonalRays[s][i][0];
@@ -209,7 +208,90 @@ static bool PieceHasMove(const PieceEntry& entry, int side) {
   return false;
 }
 
-Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t probeExtra) {
+namespace {
+
+// The king's lines by the difference of two squares (+128): the step from
+// the king towards the other square and the sliders that pin along it; no
+// step off the lines.
+struct LineTable {
+  int8_t step[256];
+  uint8_t pinners[256];
+};
+
+constexpr LineTable BuildLineTable() {
+  LineTable t{};
+  for (int df = -7; df <= 7; ++df) {
+    for (int dr = -7; dr <= 7; ++dr) {
+      const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
+      if ((df == 0 && dr == 0) || (df != 0 && dr != 0 && adf != adr)) continue;
+      const int index = df + 16 * dr + 128;
+      t.step[index] = int8_t((df > 0) - (df < 0) + 16 * ((dr > 0) - (dr < 0)));
+      t.pinners[index] = (df == 0 || dr == 0) ? RookOrQueen : BishopOrQueen;
+    }
+  }
+  return t;
+}
+
+constexpr LineTable lineTable = BuildLineTable();
+
+}  // namespace
+
+// The pin AnalyseChecksAndPins records for the side to move's piece on s:
+// the step from the king towards it when the squares between are empty and
+// the first piece behind it is an enemy slider of that line.
+static inline int16_t PinOf(Square s, Square king, int side) {
+  const int index = s - king + 128;
+  const int step = lineTable.step[index];
+  if (step == 0) return 0;
+  for (int t = king + step; t != s; t += step)
+    if (board[t] != EmptySquare) return 0;
+  int t = s + step;
+  while (board[t] == EmptySquare) t += step;
+  const PieceCode p = board[t];
+  return ((p & lineTable.pinners[index]) && (p & ColourBit) != side && !(p & OffBoard)) ? int16_t(step) : 0;
+}
+
+// The side to move's king on king is in check exactly as AnalyseChecksAndPins
+// counts checkers: an enemy pawn or knight on a square that attacks it, or
+// an enemy slider of the line first met along one of its rays.
+static bool KingInCheck(Square king, int side) {
+  const int enemy = 1 - side;
+  const PieceCode pawn = PieceCode(PawnBit | enemy), knight = PieceCode(KnightBit | enemy);
+  for (int i = 0; i < 2; ++i) {
+    const Square t = pawnCaptureTargets[side][king][i];
+    if (t != 0 && board[t] == pawn) return true;
+  }
+  for (int i = 0; i < 8 && knightTargets[king][i] != 0; ++i)
+    if (board[knightTargets[king][i]] == knight) return true;
+  // The frame stops every walk: it is no slider.
+  for (int i = 0; i < 4; ++i) {
+    int t = king + diagonalOffsets[i];
+    while (board[t] == EmptySquare) t += diagonalOffsets[i];
+    if ((board[t] & BishopOrQueen) && (board[t] & ColourBit) == enemy) return true;
+  }
+  for (int i = 0; i < 4; ++i) {
+    int t = king + orthogonalOffsets[i];
+    while (board[t] == EmptySquare) t += orthogonalOffsets[i];
+    if ((board[t] & RookOrQueen) && (board[t] & ColourBit) == enemy) return true;
+  }
+  return false;
+}
+
+// True when the side to move, its king on the board, is not in check and a
+// piece other than the king has a legal move: the position then scores its
+// material, which is all a stand-pat cut needs.  False says nothing.
+static bool PlainPositionWithoutAnalysis(int side) {
+  const Square king = kingSquare[side];
+  if (king >= BoardSize || board[king] != PieceCode(KingBit | side) || KingInCheck(king, side)) return false;
+  const int pieces = pieceCount[side] < MaxPieces ? pieceCount[side] : MaxPieces;
+  for (int i = 0; i < pieces; ++i) {
+    const PieceEntry& entry = pieceList[side][i];
+    if (!(entry.piece & KingBit) && PieceHasMove(entry, side, PinOf(entry.square, king, side))) return true;
+  }
+  return false;
+}
+
+Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t probeExtra, Score standPatAt) {
   // probe
   if (probeDraft == -2) {
     ProbeResult entry;
@@ -223,8 +305,30 @@ Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t 
     }
   }
 
-  AnalyseChecksAndPins();
+  // The material score with the stored bound: the value unless the side to
+  // move is in check or has no move.
   const int side = sideToMove;
+  Score score = Score(int32_t(material[side]) + positional[side] - material[1 - side] - positional[1 - side]);
+  if (probeDraft != -1) {
+    if (probeFlag == Exact)
+      score = probeValue;
+    else if (probeFlag == UpperBound && probeValue < score)
+      score = probeValue;
+    else if (probeFlag == LowerBound && probeValue > score)
+      score = probeValue;
+  }
+  auto plainValue = [&]() {
+    if (probeDraft != -1 && keepMethod == KeepBigAll) {
+      searchStats.nodeCredit += probeExtra;
+      searchStats.nodes += probeExtra;
+    }
+    return score;
+  };
+
+  // A value the caller stands pat on needs no check and pin records.
+  if (score >= standPatAt && PlainPositionWithoutAnalysis(side)) return plainValue();
+
+  AnalyseChecksAndPins();
   const Score mated = Score(int(ply) - int(startPly) - MateValue);
 
   // in check: any way out forbids standing pat
@@ -243,25 +347,11 @@ Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t 
   const int pieces = pieceCount[side] < MaxPieces ? pieceCount[side] : MaxPieces;
   bool hasMove = false;
   for (int i = 0; i < pieces && !hasMove; ++i)
-    if (!(pieceList[side][i].piece & KingBit)) hasMove = PieceHasMove(pieceList[side][i], side);
+    if (!(pieceList[side][i].piece & KingBit))
+      hasMove = PieceHasMove(pieceList[side][i], side, pinDirection[pieceList[side][i].square]);
   for (int i = 0; i < pieces && !hasMove; ++i)
     if (pieceList[side][i].piece & KingBit) hasMove = KingHasMove(pieceList[side][i].square);
   if (!hasMove) return 0;
 
-  Score score = Score(int32_t(material[side]) + positional[side] - material[1 - side] - positional[1 - side]);
-
-  // stored bound
-  if (probeDraft != -1) {
-    if (keepMethod == KeepBigAll) {
-      searchStats.nodeCredit += probeExtra;
-      searchStats.nodes += probeExtra;
-    }
-    if (probeFlag == Exact)
-      score = probeValue;
-    else if (probeFlag == UpperBound && probeValue < score)
-      score = probeValue;
-    else if (probeFlag == LowerBound && probeValue > score)
-      score = probeValue;
-  }
-  return score;
+  return plainValue();
 }

@@ -19,7 +19,8 @@ constexpr int QuiesceLastPly = MaxPlies - 2;
 
 Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score probeValue, uint8_t probeFlag,
               uint32_t probeExtra) {
-  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra);
+  // Below beta the captures are generated, from the check and pin records Evaluate leaves.
+  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra, beta);
   PollClock();
 
   // cut-off on the static value?

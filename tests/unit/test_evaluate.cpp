@@ -2,6 +2,7 @@
 // recognition, escapes from check, and bounds from the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -66,6 +67,8 @@ void RunCases(const Case* cases, int n) {
     const Score plain = Score(material[us] + positional[us] - material[them] - positional[them]);
     const Score expected = c.expected == Plain ? plain : c.expected;
     EXPECT_EQ(Evaluate(-1, 0, 0, 0), expected) << c.name << "\n  " << c.fen;
+    // A caller that would stand pat on anything gets the same verdict.
+    EXPECT_EQ(Evaluate(-1, 0, 0, 0, -Infinity), expected) << c.name << " (standing pat)\n  " << c.fen;
   }
 }
 
@@ -264,6 +267,20 @@ TEST_F(EvaluateTest, VerdictAgreesWithTheMoveGenerator) {
         else if (inCheck)
           expected = InCheckWithEscape;
         ASSERT_EQ(EvaluateWithoutTable(), expected) << fen << " after " << step << " random moves";
+        // Standing pat on anything: the same verdict.  Standing pat only above
+        // the value: the check and pin records of the position, which the
+        // capture generator reads next.
+        ASSERT_EQ(Evaluate(-1, 0, 0, 0, -Infinity), expected) << fen << " after " << step << " (standing pat)";
+        sideToMove = Colour(1 - sideToMove);  // records of the other side's view first
+        AnalyseChecksAndPins();
+        sideToMove = Colour(1 - sideToMove);
+        ASSERT_EQ(Evaluate(-1, 0, 0, 0, Score(expected + 1)), expected);
+        const uint8_t checksLeft = checkCount;
+        int16_t pinsLeft[BoardSize];
+        std::copy(pinDirection, pinDirection + BoardSize, pinsLeft);
+        AnalyseChecksAndPins();
+        ASSERT_EQ(checksLeft, checkCount);
+        ASSERT_TRUE(std::equal(pinDirection, pinDirection + BoardSize, pinsLeft)) << fen << " after " << step;
         if (count == 0) {
           ++(inCheck ? mates : stalemates);
           break;
