@@ -28,15 +28,17 @@ inline Move* PutKnightCaptures(Square from, Move* out) {
   return out;
 }
 
-// The first piece along each line of the family (bits of lineMasks) from
+// The first piece along each line of the family (the lists of sliderLines) from
 // from, stepping over empty squares until a piece or the frame is met; the
 // order of the lines and their squares is the order of the ray tables.
-template <int C>
-inline Move* PutSliderCaptures(Square from, unsigned family, Move* out) {
+template <int C, LineFamily Family>
+inline Move* PutSliderCaptures(Square from, Move* out) {
   const int16_t pin = pinDirection[from];
   const MoveWord base = FromWord(from);
-  for (unsigned m = lineMasks.lines[from] & family; m != 0; m &= m - 1) {
-    const int d = queenLineOffsets[__builtin_ctz(m)];
+  const int8_t* const steps = sliderLines.steps[from][Family];
+  const int lines = sliderLines.count[from][Family];
+  for (int j = 0; j < lines; ++j) {
+    const int d = steps[j];
     if (pin != 0 && !PinAllows(pin, int16_t(d))) continue;
     int s = from + d;
     PieceCode p;
@@ -88,11 +90,11 @@ Move* PutAllCaptures(Square ep, Move* out) {
     else if (p & KingBit)
       out = PutKingCaptures<C>(s, out);
     else if (p & BishopBit)
-      out = PutSliderCaptures<C>(s, DiagonalLines, out);
+      out = PutSliderCaptures<C, DiagonalFamily>(s, out);
     else if (p & RookBit)
-      out = PutSliderCaptures<C>(s, OrthogonalLines, out);
+      out = PutSliderCaptures<C, OrthogonalFamily>(s, out);
     else if (p & QueenBit)
-      out = PutSliderCaptures<C>(s, DiagonalLines | OrthogonalLines, out);
+      out = PutSliderCaptures<C, QueenFamily>(s, out);
   }
   return out;
 }

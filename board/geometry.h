@@ -65,3 +65,25 @@ constexpr LineMasks BuildLineMasks() {
   return t;
 }
 inline constexpr LineMasks lineMasks = BuildLineMasks();
+
+// The lines of lineMasks as lists of steps per square and family (diagonal,
+// orthogonal, both), in the order of queenLineOffsets, with their counts.
+enum LineFamily { DiagonalFamily = 0, OrthogonalFamily = 1, QueenFamily = 2 };
+struct SliderLines {
+  int8_t steps[TableSquares][3][8];
+  uint8_t count[TableSquares][3];
+};
+constexpr SliderLines BuildSliderLines(const LineMasks& masks) {
+  SliderLines t{};
+  const unsigned families[3] = {DiagonalLines, OrthogonalLines, DiagonalLines | OrthogonalLines};
+  for (int s = 0; s < TableSquares; ++s) {
+    for (int f = 0; f < 3; ++f) {
+      int n = 0;
+      for (int i = 0; i < 8; ++i)
+        if (masks.lines[s] & families[f] & (1u << i)) t.steps[s][f][n++] = int8_t(queenLineOffsets[i]);
+      t.count[s][f] = uint8_t(n);
+    }
+  }
+  return t;
+}
+inline constexpr SliderLines sliderLines = BuildSliderLines(lineMasks);

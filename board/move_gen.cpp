@@ -33,16 +33,18 @@ inline Move* PutKnightMoves(Square from, Move* out) {
   return out;
 }
 
-// Along each line of the family (bits of lineMasks) from from: the empty
+// Along each line of the family (the lists of sliderLines) from from: the empty
 // squares, then a capture of the enemy piece met, stepping until a piece or
 // the frame; the order of the lines and their squares is the order of the
 // ray tables.  Lines that leave the board at once are not looked at.
-template <int C>
-inline Move* PutSliderMoves(Square from, unsigned family, Move* out) {
+template <int C, LineFamily Family>
+inline Move* PutSliderMoves(Square from, Move* out) {
   const int16_t pin = pinDirection[from];
   const MoveWord base = FromWord(from);
-  for (unsigned m = lineMasks.lines[from] & family; m != 0; m &= m - 1) {
-    const int d = queenLineOffsets[__builtin_ctz(m)];
+  const int8_t* const steps = sliderLines.steps[from][Family];
+  const int lines = sliderLines.count[from][Family];
+  for (int j = 0; j < lines; ++j) {
+    const int d = steps[j];
     if (pin != 0 && pin != d && pin != -d) continue;  // a pinned piece moves along its pin line only
     // The word of the next square follows by adding the step to its target
     // field (squares stay positive, so nothing borrows from the from field).
@@ -198,11 +200,11 @@ Move* PutAllMoves(Square ep, Move* out) {
     else if (p & KingBit)
       out = PutKingMoves<C, true>(s, out, true);
     else if (p & BishopBit)
-      out = PutSliderMoves<C>(s, DiagonalLines, out);
+      out = PutSliderMoves<C, DiagonalFamily>(s, out);
     else if (p & RookBit)
-      out = PutSliderMoves<C>(s, OrthogonalLines, out);
+      out = PutSliderMoves<C, OrthogonalFamily>(s, out);
     else if (p & QueenBit)
-      out = PutSliderMoves<C>(s, DiagonalLines | OrthogonalLines, out);
+      out = PutSliderMoves<C, QueenFamily>(s, out);
   }
   return out;
 }
