@@ -5,6 +5,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/types.h"
+#include "config/hash_keys.h"
 #include "platform/platform.h"
 #include "search/transposition.h"
 
@@ -38,8 +39,29 @@ inline void PollClock() {
   }
 }
 
-// MakeMove for the searches: also starts fetching the new position's table entry.
+// The low key word of the position after move, close enough to start loading
+// its table slot before the move is made: castling rights and the pieces of
+// promotions and en-passant captures are left out (a wrong guess only loads
+// a line that is not needed).
+inline uint32_t ChildKeyLowGuess(const Move& move) {
+  static const HashKey (*const tables[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
+                                                          rookHashTable, queenHashTable, kingHashTable};
+  const int c = sideToMove;
+  const PlyRecord& here = plies[ply];
+  uint32_t low = here.key.low ^ movedHash.low;
+  const int kind = PieceKind(board[move.from]);
+  if (kind >= 0) low ^= tables[kind][c][move.from].low ^ tables[kind][c][move.to].low;
+  const int victim = PieceKind(board[move.to]);
+  if (victim >= 0) low ^= tables[victim][1 - c][move.to].low;
+  if (here.epSquare != NoEpSquare) low ^= enPassantHashTable[FileOf(here.epSquare)].low;
+  if (move.flags & DoublePush) low ^= enPassantHashTable[FileOf(move.from)].low;
+  return low;
+}
+
+// MakeMove for the searches: also starts fetching the new position's table
+// entry, first from a guess of its key made before the move, then from the key.
 inline void PlayMove(const Move& move) {
+  PrefetchEntry(HashKey{ChildKeyLowGuess(move), 0});
   MakeMove(move);
   PrefetchEntry(plies[ply].key);
 }
