@@ -247,11 +247,49 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
       return 0;
     }
 
+    // One move of the list searched: 1 when it cuts the node off, -1 after a
+    // stop, else 0.
+    auto searchMove = [&](const Move& m) {
+      bool improved = true;
+      if (first) {
+        best = SearchFirstMove(m, depth, alpha, beta, slot);
+        first = false;
+      } else {
+        improved = SearchLaterMove(m, depth, alpha, beta, best, slot);
+      }
+      if (stopSearch) return -1;
+      if (improved) {
+        bestMove = m;
+        if (best >= beta) return 1;
+        if (best > alpha) alpha = best;
+      }
+      return 0;
+    };
+    auto searchedBefore = [&](const Move& m) {
+      return (haveStored && SameMove(m, stored)) || (probeDraft >= 0 && SameMove(m, tableMove));
+    };
+
     // Children of a depth-1 node are horizon nodes and leave the history as
-    // it is, so the order keys stand for the comparison there.
+    // it is, so the order keys stand for the comparison there.  The heap
+    // gives a move with the largest key first: when no other move has that
+    // key, the move is searched before the heap is built (and at a node cut
+    // off by it, the heap is never built).
     uint64_t keys[MoveBufferSize];
     const bool keyed = depth == 1;
-    if (keyed) ComputeOrderKeys(list, count, keys);
+    bool topSearched = false;
+    if (keyed) {
+      ComputeOrderKeys(list, count, keys);
+      const int top = UniqueLargestKey(keys, count);
+      if (top >= 0 && !searchedBefore(list[top])) {
+        const int outcome = searchMove(list[top]);
+        if (outcome != 0 || count == 1) {
+          FreeMoveList(list);
+          if (outcome < 0) return -Infinity;
+          goto endOfNode;
+        }
+        topSearched = true;
+      }
+    }
     auto sift = [&](int index, int last) {
       if (keyed)
         SiftBestByKey(list, keys, index, last);
@@ -265,29 +303,16 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
     for (int k = count / 2 - 1; k >= 1; --k) sift(k, count - 1);
     for (int i = count - 1; i >= 0; --i) {
       if (i > 0) sift(0, i);
-      Move m = list[0];
-      if ((haveStored && SameMove(m, stored)) || (probeDraft >= 0 && SameMove(m, tableMove))) {
-        if (i > 0) takeLast(i);
-        continue;
-      }
-      bool improved = true;
-      if (first) {
-        best = SearchFirstMove(m, depth, alpha, beta, slot);
-        first = false;
-      } else {
-        improved = SearchLaterMove(m, depth, alpha, beta, best, slot);
-      }
-      if (stopSearch) {
-        FreeMoveList(list);
-        return -Infinity;
-      }
-      if (improved) {
-        bestMove = m;
-        if (best >= beta) {
+      const Move m = list[0];
+      // The heap's first move may be the one searched above.
+      const bool searched = (i == count - 1 && topSearched) || searchedBefore(m);
+      if (!searched) {
+        const int outcome = searchMove(m);
+        if (outcome != 0) {
           FreeMoveList(list);
+          if (outcome < 0) return -Infinity;
           goto endOfNode;
         }
-        if (best > alpha) alpha = best;
       }
       if (i > 0) takeLast(i);
     }
