@@ -85,7 +85,13 @@ inline int CastlingBonus() {
 
 }  // namespace
 
-void MakeMove(const Move& m) {
+namespace {
+
+// WriteText: the game's moves get their text at once; the searches' moves
+// (and perft's) only note what it will be, since it is read only when a
+// take-back prints a ply of the game.
+template <bool WriteText>
+inline void PlayOnBoard(const Move& m) {
   assert(ply + 1 < MaxPlies);
   // The drift of the move is added below whether or not it is recorded.
   SumOffsets offsets = {};
@@ -105,8 +111,15 @@ void MakeMove(const Move& m) {
   if (p < recordedMoves && SameMove(before.move, m)) {
     ply = n;
   } else {
-    SetCaptureSeparator();
-    WriteMoveText(m, before.moveText);
+    if (WriteText) {
+      SetCaptureSeparator();
+      WriteMoveText(m, before.moveText);
+      before.textPending = 0;
+    } else {
+      before.textMover = board[m.from];
+      before.textContext = MoveTextContext();
+      before.textPending = 1;
+    }
     before.move = m;
     ply = n;
     recordedMoves = n;
@@ -211,6 +224,12 @@ void MakeMove(const Move& m) {
     ForgetSumOffsets();
   assert(PositionIsOk(true));
 }
+
+}  // namespace
+
+void MakeMove(const Move& m) { PlayOnBoard<true>(m); }
+
+void MakeMoveDeferringText(const Move& m) { PlayOnBoard<false>(m); }
 
 void UnmakeMove() {
   assert(ply > 0);

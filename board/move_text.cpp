@@ -22,6 +22,8 @@ static const MoveText whiteQueenSideSquares = " e1-c1 ";
 static const MoveText blackQueenSideSquares = " e8-c8 ";
 
 void FillPieceLetters(bool blank) {
+  // Texts still to be written keep the letters they were made with.
+  for (int p = 0; p < MaxPlies; ++p) RecordedMoveText(p);
   memset(pieceLetters, '#', sizeof pieceLetters);
   static const PieceCode codes[12] = {WhitePawn, WhiteKnight, WhiteBishop, WhiteRook, WhiteQueen, WhiteKing,
                                       BlackPawn, BlackKnight, BlackBishop, BlackRook, BlackQueen, BlackKing};
@@ -49,35 +51,58 @@ void WriteCoordinateMove(const Move& move, char* text) {
   text[n] = '\0';
 }
 
-void WriteMoveText(const Move& move, char* text) {
+uint8_t MoveTextContext() {
   const bool engineMoves = engineColour == sideToMove;
+  return uint8_t((engineMoves ? TextEngineMoves : 0) | (engineColour == Black ? TextEngineBlack : 0) |
+                 (goReceived ? TextGoReceived : 0) | (engineMoves && !forceMode ? TextCaptureX : 0));
+}
+
+void WriteMoveText(const Move& move, char* text) {
+  const uint8_t context = uint8_t((engineColour == sideToMove ? TextEngineMoves : 0) |
+                                  (engineColour == Black ? TextEngineBlack : 0) | (goReceived ? TextGoReceived : 0) |
+                                  (captureSeparator == 'x' ? TextCaptureX : 0));
+  WriteMoveTextAs(move, board[move.from], context, text);
+}
+
+void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* text) {
+  const bool engineMoves = (context & TextEngineMoves) != 0;
+  const bool go = (context & TextGoReceived) != 0;
+  const bool engineBlack = (context & TextEngineBlack) != 0;
   const char* castleText = nullptr;
   if (move.flags & CastleKingSide) {
     if (engineMoves)
-      castleText = goReceived ? kingSideLetters : kingSideDigits;
-    else if (goReceived)
+      castleText = go ? kingSideLetters : kingSideDigits;
+    else if (go)
       castleText = kingSideDigits;
     else
-      castleText = engineColour == Black ? whiteKingSideSquares : blackKingSideSquares;
+      castleText = engineBlack ? whiteKingSideSquares : blackKingSideSquares;
   } else if (move.flags & CastleQueenSide) {
     if (engineMoves)
-      castleText = goReceived ? queenSideLetters : queenSideDigits;
-    else if (goReceived)
+      castleText = go ? queenSideLetters : queenSideDigits;
+    else if (go)
       castleText = queenSideDigits;
     else
-      castleText = engineColour == Black ? whiteQueenSideSquares : blackQueenSideSquares;
+      castleText = engineBlack ? whiteQueenSideSquares : blackQueenSideSquares;
   }
   if (castleText != nullptr) {
     memcpy(text, castleText, MoveTextLength + 1);
     return;
   }
-  const PieceCode piece = board[move.from];
-  text[0] = (piece & PawnBit) ? ' ' : pieceLetters[piece | ColourBit];
+  text[0] = (mover & PawnBit) ? ' ' : pieceLetters[mover | ColourBit];
   text[1] = FileLetter(move.from);
   text[2] = RankDigit(move.from);
-  text[3] = move.captured != 0 ? captureSeparator : '-';
+  text[3] = move.captured != 0 && (context & TextCaptureX) ? 'x' : '-';
   text[4] = FileLetter(move.to);
   text[5] = RankDigit(move.to);
   text[6] = move.promotion != 0 ? pieceLetters[move.promotion | ColourBit] : ' ';
   text[7] = '\0';
+}
+
+const char* RecordedMoveText(int p) {
+  PlyRecord& record = plies[p];
+  if (record.textPending) {
+    WriteMoveTextAs(record.move, record.textMover, record.textContext, record.moveText);
+    record.textPending = 0;
+  }
+  return record.moveText;
 }

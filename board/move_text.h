@@ -19,6 +19,17 @@ void FillPieceLetters(bool blank);
 void SetCaptureSeparator();
 // Text of a move not yet made, on the current board; text gets 7 characters and a zero.
 void WriteMoveText(const Move& move, char* text);
+
+// What a move's text depends on besides the move and the piece making it,
+// one bit each: the engine is the side moving, the engine plays Black, "go"
+// received, captures written with 'x'.
+enum : uint8_t { TextEngineMoves = 1, TextEngineBlack = 2, TextGoReceived = 4, TextCaptureX = 8 };
+// The modes of a move made now, with the capture separator SetCaptureSeparator would set.
+uint8_t MoveTextContext();
+// The text of move made by mover under context.
+void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* text);
+// The text recorded for ply p, written first if the move was made without it.
+const char* RecordedMoveText(int p);
 // The move as the protocol writes it: from and to squares and a lower-case
 // promotion letter (e2e4, e7e8q, castling as the king's move e1g1); text
 // gets at most 5 characters and a zero.

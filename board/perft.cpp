@@ -15,7 +15,7 @@ uint64_t CountLeaves(int depth) {
     leaves = uint64_t(count);
   } else {
     for (int i = 0; i < count; ++i) {
-      MakeMove(list[i]);
+      MakeMoveDeferringText(list[i]);
       leaves += CountLeaves(depth - 1);
       UnmakeMove();
     }

@@ -55,6 +55,7 @@ void ResetPosition() {
   plies[0].lastIrreversible = 0;
   plies[0].move = NoMove;
   memset(plies[0].moveText, 0, sizeof plies[0].moveText);
+  plies[0].textPending = 0;
   const SumOffsets none = {{0, 0}, {0, 0}};
   RecordSumOffsets(none);
 }

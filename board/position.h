@@ -11,10 +11,13 @@ struct PieceEntry {
 struct PlyRecord {
   HashKey key;               // key of the position at this ply
   CastlingRights castling;   // rights at this ply
+  uint8_t textPending;       // moveText not written yet: textMover and textContext say what it will be
   Square epSquare;           // en-passant target, NoEpSquare when none
   uint16_t lastIrreversible; // ply of the last pawn move or capture at or before this ply
   Move move;                 // move made at this ply
-  char moveText[8];          // its text
+  char moveText[8];          // its text (see RecordedMoveText)
+  PieceCode textMover;       // the piece that made the move
+  uint8_t textContext;       // the front-end modes of its text when it was made (MoveTextContext)
 };
 
 struct Checker {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/position.h"
 #include "platform/platform.h"
 
@@ -40,7 +41,7 @@ void TakeBack(const char* text) {
       Print("Undoing move %d.", p / 2 + 1);
       if (p % 2 == 1) PrintText("..");
     }
-    Print("%s\n", plies[p - 1].moveText);
+    Print("%s\n", RecordedMoveText(p - 1));
     UnmakeMove();
   }
 }

@@ -62,6 +62,6 @@ inline uint32_t ChildKeyLowGuess(const Move& move) {
 // entry, first from a guess of its key made before the move, then from the key.
 inline void PlayMove(const Move& move) {
   PrefetchEntry(HashKey{ChildKeyLowGuess(move), 0});
-  MakeMove(move);
+  MakeMoveDeferringText(move);
   PrefetchEntry(plies[ply].key);
 }

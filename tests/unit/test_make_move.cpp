@@ -13,6 +13,7 @@
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
+#include "board/move_text.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "config/settings.h"
@@ -380,6 +381,62 @@ TEST_F(Moves, TheRecordOfAPlyIsWrittenOnlyForANewMove) {
   MakeMove(Find("d2d4"));
   EXPECT_STREQ(plies[0].moveText, " d2-d4 ");
   EXPECT_EQ(recordedMoves, 1);
+}
+
+// A search's move records its text only when it is read: what it reads then
+// must be what MakeMove would have written at once, in every front-end mode,
+// also after the modes or the piece letters changed in between.
+TEST_F(Moves, DeferredTextReadsAsTheTextWrittenAtOnce) {
+  const int savedForce = forceMode, savedGo = goReceived;
+  const char* const positions[] = {Kiwipete, "r3k2r/1P4P1/8/8/8/8/1p4p1/R3K2R b KQkq -"};
+  int checked = 0;
+  for (const char* fen : positions) {
+    for (int modes = 0; modes < 8; ++modes) {
+      Load(fen);
+      forceMode = modes & 1;
+      goReceived = (modes >> 1) & 1;
+      engineColour = (modes & 4) ? sideToMove : Colour(1 - sideToMove);
+      const std::vector<Move> moves = Legal();
+      for (const Move& m : moves) {
+        const Move& other = SameMove(moves[0], m) ? moves[1] : moves[0];
+        MakeMove(m);
+        const std::string atOnce = plies[ply - 1].moveText;
+        UnmakeMove();
+        // Deferred, as a new record of this ply; read after the modes changed.
+        MakeMove(other);
+        UnmakeMove();
+        MakeMoveDeferringText(m);
+        UnmakeMove();
+        forceMode ^= 1;
+        goReceived ^= 1;
+        EXPECT_EQ(std::string(RecordedMoveText(ply)), atOnce) << fen << " modes " << modes;
+        forceMode ^= 1;
+        goReceived ^= 1;
+        // Deferred again, then the letters are blanked (as the move reader does).
+        MakeMove(other);
+        UnmakeMove();
+        MakeMoveDeferringText(m);
+        UnmakeMove();
+        FillPieceLetters(true);
+        EXPECT_EQ(std::string(RecordedMoveText(ply)), atOnce) << fen << " modes " << modes;
+        BuildPieceLetters();
+        // The game then makes the move the search left recorded: the text stays.
+        MakeMove(other);
+        UnmakeMove();
+        MakeMoveDeferringText(m);
+        UnmakeMove();
+        forceMode ^= 1;
+        MakeMove(m);
+        forceMode ^= 1;
+        EXPECT_EQ(std::string(RecordedMoveText(ply - 1)), atOnce) << fen << " modes " << modes;
+        UnmakeMove();
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 300);
+  forceMode = savedForce;
+  goReceived = savedGo;
 }
 
 TEST_F(Moves, DeliberateDriftIsAcceptedByThePositionCheck) {

@@ -169,7 +169,9 @@ TEST_F(OrderingTest, UniqueLargestKeyIsTheHeapsFirstPick) {
       EXPECT_EQ(unique < 0, std::count(keys.begin(), keys.end(), largest) > 1);
       for (int k = count / 2 - 1; k >= 1; --k) SiftBestByKey(list.data(), keys.data(), k, count - 1);
       if (count > 1) SiftBestByKey(list.data(), keys.data(), 0, count - 1);
-      if (unique >= 0) EXPECT_EQ(list[0].from, Square(unique));
+      if (unique >= 0) {
+        EXPECT_EQ(list[0].from, Square(unique));
+      }
     }
   }
 }
