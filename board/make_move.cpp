@@ -15,9 +15,6 @@ namespace {
 constexpr Square A1 = MakeSquare(1, 1), D1 = MakeSquare(4, 1), F1 = MakeSquare(6, 1), H1 = MakeSquare(8, 1);
 constexpr Square A8 = MakeSquare(1, 8), D8 = MakeSquare(4, 8), F8 = MakeSquare(6, 8), H8 = MakeSquare(8, 8);
 
-HashKey (*const keyTables[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
-                                               rookHashTable, queenHashTable, kingHashTable};
-
 // Key of a piece on a square; a code without a kind bit is reported by
 // GetHashTable and leaves the key unchanged.
 inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
@@ -26,7 +23,7 @@ inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
     GetHashTable(piece);
     return;
   }
-  XorKey(key, keyTables[kind][piece & ColourBit][square]);
+  XorKey(key, keyTablesByKind[kind][piece & ColourBit][square]);
 }
 
 // Table value of a piece on a square; a code without a kind bit is reported

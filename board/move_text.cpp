@@ -51,17 +51,16 @@ void WriteCoordinateMove(const Move& move, char* text) {
   text[n] = '\0';
 }
 
-uint8_t MoveTextContext() {
-  const bool engineMoves = engineColour == sideToMove;
-  return uint8_t((engineMoves ? TextEngineMoves : 0) | (engineColour == Black ? TextEngineBlack : 0) |
-                 (goReceived ? TextGoReceived : 0) | (engineMoves && !forceMode ? TextCaptureX : 0));
+// The modes of a text written now, with captures written with 'x' or not.
+static uint8_t TextContextNow(bool captureX) {
+  return uint8_t((engineColour == sideToMove ? TextEngineMoves : 0) | (engineColour == Black ? TextEngineBlack : 0) |
+                 (goReceived ? TextGoReceived : 0) | (captureX ? TextCaptureX : 0));
 }
 
+uint8_t MoveTextContext() { return TextContextNow(engineColour == sideToMove && !forceMode); }
+
 void WriteMoveText(const Move& move, char* text) {
-  const uint8_t context = uint8_t((engineColour == sideToMove ? TextEngineMoves : 0) |
-                                  (engineColour == Black ? TextEngineBlack : 0) | (goReceived ? TextGoReceived : 0) |
-                                  (captureSeparator == 'x' ? TextCaptureX : 0));
-  WriteMoveTextAs(move, board[move.from], context, text);
+  WriteMoveTextAs(move, board[move.from], TextContextNow(captureSeparator == 'x'), text);
 }
 
 void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* text) {

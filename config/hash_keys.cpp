@@ -12,6 +12,8 @@ HashKey kingHashTable[2][TableSquares];
 HashKey enPassantHashTable[9];
 HashKey castlingHashTable[2][2];
 HashKey movedHash;
+HashKey (*const keyTablesByKind[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
+                                                     rookHashTable, queenHashTable, kingHashTable};
 
 bool useFixedKeySeed = false;
 uint32_t fixedKeySeed = 0;
@@ -46,24 +48,18 @@ static void DrawKey(HashKey& key) {
   key.high = DrawKeyWord();
 }
 
-// The twelve piece tables in draw and check order: pawn White, pawn Black, ... king Black.
-struct PieceKeyTable {
-  HashKey (*keys)[TableSquares];
-  const char* name;
-};
-static const PieceKeyTable pieceKeyTables[6] = {
-    {pawnHashTable, "pawnHashTable"},     {knightHashTable, "knightHashTable"},
-    {bishopHashTable, "bishopHashTable"}, {rookHashTable, "rookHashTable"},
-    {queenHashTable, "queenHashTable"},   {kingHashTable, "kingHashTable"},
-};
+// Names of the piece tables of keyTablesByKind; the tables are drawn and
+// checked in that order, White before Black.
+static const char* const keyTableNames[6] = {"pawnHashTable", "knightHashTable", "bishopHashTable",
+                                             "rookHashTable", "queenHashTable", "kingHashTable"};
 
 void InitHashKeys() {
   SeedKeyGenerator(useFixedKeySeed ? fixedKeySeed : CalendarSeconds());
   for (int s = 0; s < TableSquares; ++s) {
     if (!IsPlayingSquare(s)) continue;
     for (int kind = 0; kind < 6; ++kind) {
-      DrawKey(pieceKeyTables[kind].keys[White][s]);
-      DrawKey(pieceKeyTables[kind].keys[Black][s]);
+      DrawKey(keyTablesByKind[kind][White][s]);
+      DrawKey(keyTablesByKind[kind][Black][s]);
     }
   }
   for (int file = 1; file <= 8; ++file) DrawKey(enPassantHashTable[file]);
@@ -83,8 +79,8 @@ static int CollectKeys(HashKey* keys) {
   for (int s = 0; s < TableSquares; ++s) {
     if (!IsPlayingSquare(s)) continue;
     for (int kind = 0; kind < 6; ++kind) {
-      keys[n++] = pieceKeyTables[kind].keys[White][s];
-      keys[n++] = pieceKeyTables[kind].keys[Black][s];
+      keys[n++] = keyTablesByKind[kind][White][s];
+      keys[n++] = keyTablesByKind[kind][Black][s];
     }
   }
   for (int file = 1; file <= 8; ++file) keys[n++] = enPassantHashTable[file];
@@ -113,8 +109,8 @@ void CheckHashKeys() {
       const Square s = MakeSquare(file, rank);
       for (int kind = 0; kind < 6; ++kind) {
         for (int colour = White; colour >= Black; --colour) {
-          if (!KeyIsUnique(pieceKeyTables[kind].keys[colour][s], keys, n))
-            Print("ERROR: %s[ %s ][ %c%d ] not unique\n", pieceKeyTables[kind].name,
+          if (!KeyIsUnique(keyTablesByKind[kind][colour][s], keys, n))
+            Print("ERROR: %s[ %s ][ %c%d ] not unique\n", keyTableNames[kind],
                   colour == White ? "White" : "Black", 'a' + file - 1, rank);
         }
       }

@@ -44,15 +44,13 @@ inline void PollClock() {
 // promotions and en-passant captures are left out (a wrong guess only loads
 // a line that is not needed).
 inline uint32_t ChildKeyLowGuess(const Move& move) {
-  static const HashKey (*const tables[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
-                                                          rookHashTable, queenHashTable, kingHashTable};
   const int c = sideToMove;
   const PlyRecord& here = plies[ply];
   uint32_t low = here.key.low ^ movedHash.low;
   const int kind = PieceKind(board[move.from]);
-  if (kind >= 0) low ^= tables[kind][c][move.from].low ^ tables[kind][c][move.to].low;
+  if (kind >= 0) low ^= keyTablesByKind[kind][c][move.from].low ^ keyTablesByKind[kind][c][move.to].low;
   const int victim = PieceKind(board[move.to]);
-  if (victim >= 0) low ^= tables[victim][1 - c][move.to].low;
+  if (victim >= 0) low ^= keyTablesByKind[victim][1 - c][move.to].low;
   if (here.epSquare != NoEpSquare) low ^= enPassantHashTable[FileOf(here.epSquare)].low;
   if (move.flags & DoublePush) low ^= enPassantHashTable[FileOf(move.from)].low;
   return low;
