@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -17,6 +18,7 @@ int transpo = 1, ref = 1, twoLevelTable = 1, ttValue = 1, ttMove = 1, useFlag = 
 int keepMethod = KeepNew;
 int indexBits = 0;
 TranspositionEntry* transpositionTable = nullptr;
+uint8_t* slotTags = nullptr;
 
 SearchStatistics searchStats;
 uint16_t startPly = 0;
@@ -106,48 +108,50 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   uint32_t index = key.low & indexMask;
   TranspositionEntry& first = transpositionTable[index];
   TranspositionEntry& second = transpositionTable[index + indexMask + 1];
+  uint8_t* const tags = &slotTags[2 * index];
+  const uint8_t tag = SlotTag(key.high);
   if ((first.word0 & 3) == 0 || SlotMatches(first, key)) {
     first = fresh;
+    tags[0] = tag;
     return;
   }
   searchStats.tableCollisions++;
+  bool intoSlotTwo = true;
   switch (keepMethod) {
     case KeepDeep:
-      if (draft < int((first.word0 >> 2) & 31)) {
-        second = fresh;
-      } else {
-        second = first;
-        first = fresh;
-      }
+      intoSlotTwo = draft < int((first.word0 >> 2) & 31);
       break;
     case KeepBig1:
     case KeepBigAll:
-      if (nodeCount < first.word3) {
-        second = fresh;
-      } else {
-        second = first;
-        first = fresh;
-      }
+      intoSlotTwo = nodeCount < first.word3;
       break;
     default:
-      second = fresh;
       break;
+  }
+  if (intoSlotTwo) {
+    second = fresh;
+    tags[1] = tag;
+  } else {
+    second = first;
+    tags[1] = tags[0];
+    first = fresh;
+    tags[0] = tag;
   }
 }
 
 // The table is probed at random places at every node: on Linux it goes on
 // huge pages where the system allows, which saves most address-translation misses.
-TranspositionEntry* AllocateTable(size_t bytes) {
+void* AllocateTable(size_t bytes) {
 #if defined(__linux__)
   constexpr size_t HugePage = size_t(2) << 20;
   if (bytes >= HugePage) {
     void* block = nullptr;
     if (posix_memalign(&block, HugePage, bytes) != 0) return nullptr;
     madvise(block, bytes, MADV_HUGEPAGE);
-    return static_cast<TranspositionEntry*>(block);
+    return block;
   }
 #endif
-  return static_cast<TranspositionEntry*>(malloc(bytes));
+  return malloc(bytes);
 }
 
 }  // namespace
@@ -199,7 +203,11 @@ void InitTranspositionTable() {
   // A table of the same size is cleared where it is; its pages stay mapped.
   if (transpositionTable == nullptr || entries == 0 || tableBytes != bytes) {
     ReleaseTranspositionTable();
-    if (entries != 0) transpositionTable = AllocateTable(size_t(bytes));
+    if (entries != 0) {
+      transpositionTable = static_cast<TranspositionEntry*>(AllocateTable(size_t(bytes)));
+      slotTags = static_cast<uint8_t*>(AllocateTable(size_t(entries)));
+      if (slotTags == nullptr) ReleaseTranspositionTable();
+    }
     if (transpositionTable != nullptr) tableBytes = bytes;
   }
   if (transpositionTable == nullptr) {
@@ -207,6 +215,7 @@ void InitTranspositionTable() {
     EndProcess(1);
   }
   for (unsigned long i = 0; i < entries; ++i) transpositionTable[i].word0 = 0;
+  memset(slotTags, 0, entries);
   Print("\n");
 
   indexBits = bits - 1;
@@ -219,7 +228,9 @@ void InitTranspositionTable() {
 
 void ReleaseTranspositionTable() {
   free(transpositionTable);
+  free(slotTags);
   transpositionTable = nullptr;
+  slotTags = nullptr;
   tableBytes = 0;
 }
 
@@ -251,13 +262,15 @@ bool ProbeTable(ProbeResult& result) {
   if (transpositionTable == nullptr) return false;
   const HashKey& key = plies[ply].key;
   uint32_t index = key.low & indexMask;
+  const uint8_t* const tags = &slotTags[2 * index];
+  const uint8_t tag = SlotTag(key.high);
   const TranspositionEntry* entry = &transpositionTable[index];
   searchStats.tableReads++;
-  if ((entry->word0 & 3) == 0) return false;
-  if (!SlotMatches(*entry, key)) {
+  if (tags[0] == 0) return false;
+  if (tags[0] != tag || !SlotMatches(*entry, key)) {
     searchStats.tableReads++;
     entry = &transpositionTable[index + indexMask + 1];
-    if (!SlotMatches(*entry, key)) return false;
+    if (tags[1] != tag || !SlotMatches(*entry, key)) return false;
   }
   searchStats.tableHits++;
   result.draft = int8_t((entry->word0 >> 2) & 31);

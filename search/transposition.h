@@ -19,6 +19,17 @@ extern int transpo, ref, twoLevelTable, ttValue, ttMove, useFlag, timeStamp;
 extern int keepMethod;
 extern int indexBits;
 extern TranspositionEntry* transpositionTable;
+// One byte per slot, the two slots of an index side by side: 0 for an empty
+// slot, else the tag of the key it holds.  A probe reads these first, so the
+// entry itself (far larger than the caches) is loaded only when the tag
+// agrees; a slot whose tag differs cannot hold the key.
+extern uint8_t* slotTags;
+
+// The tag of a key: its high word's low byte, never 0.
+inline uint8_t SlotTag(uint32_t keyHigh) {
+  const uint8_t t = uint8_t(keyHigh);
+  return uint8_t(t | (t == 0));
+}
 
 extern SearchStatistics searchStats;
 
@@ -40,11 +51,17 @@ struct ProbeResult {
   uint32_t nodeCount;
 };
 
-// Starts loading slot one of the key's index into the cache; the probe of
-// the node just entered follows soon after.
+// Starts loading the tags and slot one of the key's index into the cache;
+// the probe of the node just entered follows soon after.
 inline void PrefetchEntry(const HashKey& key) {
 #if defined(__GNUC__)
-  if (transpositionTable != nullptr) __builtin_prefetch(&transpositionTable[key.low & ((1u << indexBits) - 1)]);
+  if (transpositionTable != nullptr) {
+    const uint32_t index = key.low & ((1u << indexBits) - 1);
+    __builtin_prefetch(&slotTags[2 * index]);
+#if !defined(TARQUEN_NO_ENTRY_PREFETCH)
+    __builtin_prefetch(&transpositionTable[index]);
+#endif
+  }
 #endif
 }
 

@@ -417,4 +417,33 @@ TEST_F(ThinkTest, ReSearchCutShortByTheTimeValveLeavesTheScore) {
   }
 }
 
+// The probes trust the slot tags to rule a slot out, so every tag must be
+// the one of the entry it stands for, whatever the keep method moved where.
+TEST_F(ThinkTest, SlotTagsFollowTheEntriesUnderEveryKeepMethod) {
+  for (int method = KeepNew; method <= KeepBigAll; ++method) {
+    SetUpPosition("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9");
+    {
+      OutputCapture quiet;
+      nrTtBits = 8;  // 256 slots: most stores collide
+      InitTranspositionTable();
+    }
+    keepMethod = method;
+    Run(5);
+    ASSERT_GT(searchStats.tableCollisions, 100u) << "method " << method;
+    const uint32_t index = 1u << indexBits;
+    int filled = 0;
+    for (uint32_t i = 0; i < index; ++i) {
+      for (int s = 0; s < 2; ++s) {
+        const TranspositionEntry& entry = transpositionTable[i + s * index];
+        const uint8_t expected = (entry.word0 & 3) == 0 ? 0 : SlotTag(entry.word1);
+        ASSERT_EQ(slotTags[2 * i + s], expected) << "method " << method << " index " << i << " slot " << s;
+        filled += expected != 0;
+      }
+    }
+    EXPECT_EQ(uint32_t(filled), CountFilledEntries());
+    FreeVariation(slot);
+    slot = nullptr;
+  }
+}
+
 }  // namespace

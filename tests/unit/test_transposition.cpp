@@ -212,6 +212,26 @@ TEST_F(TableTest, ProbeCountsOneReadForEmptySlotOneAndTwoForAnotherPosition) {
   EXPECT_EQ(searchStats.tableReads, 6u);
 }
 
+TEST_F(TableTest, KeysWithTheSameTagAreStillToldApart) {
+  // 0x101, 0x201 and 0x100 share the tag of 1 (a high word ending in 0 gets 1).
+  SetKey(0x101);
+  StoreEntry(3, 7, -50, 50, Move{A1, A8, 0, 0, 0}, 0);
+  SetKey(0x100);
+  StoreEntry(3, 8, -50, 50, Move{A1, A8, 0, 0, 0}, 0);  // collides, goes to slot two
+  ProbeResult hit;
+  SetKey(0x201);
+  EXPECT_FALSE(ProbeTable(hit));
+  EXPECT_EQ(searchStats.tableReads, 2u);
+  SetKey(0x100);
+  ASSERT_TRUE(ProbeTable(hit));
+  EXPECT_EQ(hit.value, 8);
+  SetKey(0x101);
+  ASSERT_TRUE(ProbeTable(hit));
+  EXPECT_EQ(hit.value, 7);
+  EXPECT_EQ(searchStats.tableReads, 5u);
+  EXPECT_EQ(searchStats.tableHits, 2u);
+}
+
 TEST_F(TableTest, KeepMethodsDecideWhoKeepsSlotOne) {
   // First position A (draft 4, 100 nodes), then B competes for the same index.
   struct Case {
