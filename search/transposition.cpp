@@ -108,11 +108,11 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   uint32_t index = key.low & indexMask;
   TranspositionEntry& first = transpositionTable[index];
   TranspositionEntry& second = transpositionTable[index + indexMask + 1];
-  uint8_t* const tags = &slotTags[2 * index];
+  uint8_t& tags = slotTags[index];
   const uint8_t tag = SlotTag(key.high);
   if ((first.word0 & 3) == 0 || SlotMatches(first, key)) {
     first = fresh;
-    tags[0] = tag;
+    tags = uint8_t((tags & 0xf0) | tag);
     return;
   }
   searchStats.tableCollisions++;
@@ -130,12 +130,11 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   }
   if (intoSlotTwo) {
     second = fresh;
-    tags[1] = tag;
+    tags = uint8_t((tags & 0x0f) | tag << 4);
   } else {
     second = first;
-    tags[1] = tags[0];
     first = fresh;
-    tags[0] = tag;
+    tags = uint8_t(tags << 4 | tag);
   }
 }
 
@@ -201,11 +200,13 @@ void InitTranspositionTable() {
   fflush(stdout);
 
   // A table of the same size is cleared where it is; its pages stay mapped.
+  // The tags take a byte per index (two slots).
+  const size_t tagBytes = size_t((entries + 1) / 2);
   if (transpositionTable == nullptr || entries == 0 || tableBytes != bytes) {
     ReleaseTranspositionTable();
     if (entries != 0) {
       transpositionTable = static_cast<TranspositionEntry*>(AllocateTable(size_t(bytes)));
-      slotTags = static_cast<uint8_t*>(AllocateTable(size_t(entries)));
+      slotTags = static_cast<uint8_t*>(AllocateTable(tagBytes));
       if (slotTags == nullptr) ReleaseTranspositionTable();
     }
     if (transpositionTable != nullptr) tableBytes = bytes;
@@ -215,7 +216,7 @@ void InitTranspositionTable() {
     EndProcess(1);
   }
   for (unsigned long i = 0; i < entries; ++i) transpositionTable[i].word0 = 0;
-  memset(slotTags, 0, entries);
+  memset(slotTags, 0, tagBytes);
   Print("\n");
 
   indexBits = bits - 1;
@@ -262,15 +263,15 @@ bool ProbeTable(ProbeResult& result) {
   if (transpositionTable == nullptr) return false;
   const HashKey& key = plies[ply].key;
   uint32_t index = key.low & indexMask;
-  const uint8_t* const tags = &slotTags[2 * index];
+  const uint8_t tags = slotTags[index];
   const uint8_t tag = SlotTag(key.high);
   const TranspositionEntry* entry = &transpositionTable[index];
   searchStats.tableReads++;
-  if (tags[0] == 0) return false;
-  if (tags[0] != tag || !SlotMatches(*entry, key)) {
+  if ((tags & 15) == 0) return false;
+  if ((tags & 15) != tag || !SlotMatches(*entry, key)) {
     searchStats.tableReads++;
     entry = &transpositionTable[index + indexMask + 1];
-    if (tags[1] != tag || !SlotMatches(*entry, key)) return false;
+    if ((tags >> 4) != tag || !SlotMatches(*entry, key)) return false;
   }
   searchStats.tableHits++;
   result.draft = int8_t((entry->word0 >> 2) & 31);

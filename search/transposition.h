@@ -19,17 +19,16 @@ extern int transpo, ref, twoLevelTable, ttValue, ttMove, useFlag, timeStamp;
 extern int keepMethod;
 extern int indexBits;
 extern TranspositionEntry* transpositionTable;
-// One byte per slot, the two slots of an index side by side: 0 for an empty
-// slot, else the tag of the key it holds.  A probe reads these first, so the
-// entry itself (far larger than the caches) is loaded only when the tag
-// agrees; a slot whose tag differs cannot hold the key.
+// One byte per index, half a byte per slot: slot one in the low half, slot
+// two in the high half, each 0 when the slot is empty, else the tag of the
+// key it holds.  A probe reads the tags first, so the entry itself (far
+// larger than the caches) is loaded only when the tag agrees: a slot whose
+// tag differs cannot hold the key.  The tags of the default table fill
+// 256 KB, which stays in the cache where the entries cannot.
 extern uint8_t* slotTags;
 
-// The tag of a key: its high word's low byte, never 0.
-inline uint8_t SlotTag(uint32_t keyHigh) {
-  const uint8_t t = uint8_t(keyHigh);
-  return uint8_t(t | (t == 0));
-}
+// The tag of a key, 1 to 15, from the low half of its high word.
+inline uint8_t SlotTag(uint32_t keyHigh) { return uint8_t((((keyHigh & 0xffff) * 15) >> 16) + 1); }
 
 extern SearchStatistics searchStats;
 
@@ -57,10 +56,8 @@ inline void PrefetchEntry(const HashKey& key) {
 #if defined(__GNUC__)
   if (transpositionTable != nullptr) {
     const uint32_t index = key.low & ((1u << indexBits) - 1);
-    __builtin_prefetch(&slotTags[2 * index]);
-#if !defined(TARQUEN_NO_ENTRY_PREFETCH)
+    __builtin_prefetch(&slotTags[index]);
     __builtin_prefetch(&transpositionTable[index]);
-#endif
   }
 #endif
 }

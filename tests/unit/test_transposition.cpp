@@ -213,7 +213,9 @@ TEST_F(TableTest, ProbeCountsOneReadForEmptySlotOneAndTwoForAnotherPosition) {
 }
 
 TEST_F(TableTest, KeysWithTheSameTagAreStillToldApart) {
-  // 0x101, 0x201 and 0x100 share the tag of 1 (a high word ending in 0 gets 1).
+  // Three keys of index 5 that share one tag.
+  ASSERT_EQ(SlotTag(0x101), SlotTag(0x201));
+  ASSERT_EQ(SlotTag(0x101), SlotTag(0x100));
   SetKey(0x101);
   StoreEntry(3, 7, -50, 50, Move{A1, A8, 0, 0, 0}, 0);
   SetKey(0x100);
@@ -230,6 +232,11 @@ TEST_F(TableTest, KeysWithTheSameTagAreStillToldApart) {
   EXPECT_EQ(hit.value, 7);
   EXPECT_EQ(searchStats.tableReads, 5u);
   EXPECT_EQ(searchStats.tableHits, 2u);
+  // Every tag is a non-zero half byte: 0 marks an empty slot.
+  for (uint32_t high : {0u, 1u, 0xffffu, 0x8000u, 0xffffffffu}) {
+    EXPECT_GE(SlotTag(high), 1) << high;
+    EXPECT_LE(SlotTag(high), 15) << high;
+  }
 }
 
 TEST_F(TableTest, KeepMethodsDecideWhoKeepsSlotOne) {
