@@ -110,7 +110,10 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   TranspositionEntry& second = transpositionTable[index + indexMask + 1];
   uint8_t& tags = slotTags[index];
   const uint8_t tag = SlotTag(key.high);
-  if ((first.word0 & 3) == 0 || SlotMatches(first, key)) {
+  // The tag tells an empty slot one, and another position in it, without
+  // loading the entry.
+  const uint8_t firstTag = tags & 15;
+  if (firstTag == 0 || (firstTag == tag && SlotMatches(first, key))) {
     first = fresh;
     tags = uint8_t((tags & 0xf0) | tag);
     return;
