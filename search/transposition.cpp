@@ -112,10 +112,10 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   const uint8_t tag = SlotTag(key.high);
   // The tag tells an empty slot one, and another position in it, without
   // loading the entry.
-  const uint8_t firstTag = tags & 15;
+  const uint8_t firstTag = TagOfSlot(tags, 0);
   if (firstTag == 0 || (firstTag == tag && SlotMatches(first, key))) {
     first = fresh;
-    tags = uint8_t((tags & 0xf0) | tag);
+    tags = PackTags(tag, TagOfSlot(tags, 1));
     return;
   }
   searchStats.tableCollisions++;
@@ -133,11 +133,11 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   }
   if (intoSlotTwo) {
     second = fresh;
-    tags = uint8_t((tags & 0x0f) | tag << 4);
+    tags = PackTags(firstTag, tag);
   } else {
     second = first;
     first = fresh;
-    tags = uint8_t(tags << 4 | tag);
+    tags = PackTags(tag, firstTag);
   }
 }
 
@@ -270,11 +270,11 @@ bool ProbeTable(ProbeResult& result) {
   const uint8_t tag = SlotTag(key.high);
   const TranspositionEntry* entry = &transpositionTable[index];
   searchStats.tableReads++;
-  if ((tags & 15) == 0) return false;
-  if ((tags & 15) != tag || !SlotMatches(*entry, key)) {
+  if (TagOfSlot(tags, 0) == 0) return false;
+  if (TagOfSlot(tags, 0) != tag || !SlotMatches(*entry, key)) {
     searchStats.tableReads++;
     entry = &transpositionTable[index + indexMask + 1];
-    if ((tags >> 4) != tag || !SlotMatches(*entry, key)) return false;
+    if (TagOfSlot(tags, 1) != tag || !SlotMatches(*entry, key)) return false;
   }
   searchStats.tableHits++;
   result.draft = int8_t((entry->word0 >> 2) & 31);

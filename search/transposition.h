@@ -29,6 +29,10 @@ extern uint8_t* slotTags;
 
 // The tag of a key, 1 to 15, from the low half of its high word.
 inline uint8_t SlotTag(uint32_t keyHigh) { return uint8_t((((keyHigh & 0xffff) * 15) >> 16) + 1); }
+// The tag of slot 0 (slot one) or 1 (slot two) in an index's byte, and the
+// byte of two tags.
+inline uint8_t TagOfSlot(uint8_t tags, int slot) { return uint8_t((tags >> (4 * slot)) & 15); }
+inline uint8_t PackTags(uint8_t slotOne, uint8_t slotTwo) { return uint8_t(slotTwo << 4 | slotOne); }
 
 extern SearchStatistics searchStats;
 

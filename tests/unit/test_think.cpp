@@ -436,7 +436,7 @@ TEST_F(ThinkTest, SlotTagsFollowTheEntriesUnderEveryKeepMethod) {
       for (int s = 0; s < 2; ++s) {
         const TranspositionEntry& entry = transpositionTable[i + s * index];
         const uint8_t expected = (entry.word0 & 3) == 0 ? 0 : SlotTag(entry.word1);
-        ASSERT_EQ((slotTags[i] >> (4 * s)) & 15, expected) << "method " << method << " index " << i << " slot " << s;
+        ASSERT_EQ(int(TagOfSlot(slotTags[i], s)), int(expected)) << "method " << method << " index " << i << " slot " << s;
         filled += expected != 0;
       }
     }
