@@ -1,0 +1,197 @@
+// The UCI side's game and the position in it.
+#include "frontend/uci_game.h"
+
+#include <cstring>
+#include <string>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/move_gen.h"
+#include "board/move_list.h"
+#include "board/move_text.h"
+#include "board/position.h"
+#include "config/settings.h"
+#include "eval/piece_values.h"
+#include "frontend/frontend_state.h"
+#include "frontend/game_end.h"
+#include "frontend/startup.h"
+#include "frontend/uci_io.h"
+#include "search/think.h"
+#include "search/transposition.h"
+
+namespace {
+
+bool gameReady = false;
+bool tableStale = false;  // Hash changed: the table is rebuilt before it is used again
+FenPosition basePosition;
+Move playedMoves[MaxGamePlies];
+int playedCount = 0;
+Move newMoves[MaxGamePlies];
+
+// The settings echo and the errors of the last new game, not sent yet.
+std::string preparationReport;
+
+// The current position again from its start and moves, with the piece
+// values in force (material is summed when the pieces are placed).
+void SetUpCurrentPosition() {
+  ResetGameEndState();
+  depthCap = DeepestSearch;
+  SetPieceValues();
+  SetUpFenPosition(basePosition);
+  for (int i = 0; i < playedCount; ++i) MakeMove(playedMoves[i]);
+}
+
+// The legal move of the side to move written as word (e2e4, e7e8q, e1g1).
+bool FindLegalMove(const char* word, Move& found) {
+  char wanted[8];
+  size_t length = strlen(word);
+  if (length < 4 || length > 5) return false;
+  for (size_t i = 0; i <= length; ++i) wanted[i] = Lower(word[i]);
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  bool matched = false;
+  for (int i = 0; i < count && !matched; ++i) {
+    char text[8];
+    WriteCoordinateMove(list[i], text);
+    if (strcmp(text, wanted) == 0) {
+      found = list[i];
+      matched = true;
+    }
+  }
+  if (count > 0) FreeMoveList(list);
+  return matched;
+}
+
+}  // namespace
+
+void PrepareGame() {
+  ReadSettings(SettingsFileName);
+  preparationReport = InfoStrings(ForwardAll);
+  ApplyGuiOptions();
+  PrepareEmptyGame();
+  SetupInitialPosition();
+  BuildPackingTables();
+  ScaleTables();
+  preparationReport += InfoStrings(ForwardErrors);
+  gameInitialised = 1;
+  forceMode = 1;  // the engine moves only when told to
+  ReadFen(StartFen, basePosition, nullptr);
+  playedCount = 0;
+  SetUpCurrentPosition();
+  engineOutput.clear();
+  tableStale = false;
+  gameReady = true;
+}
+
+void SendPreparationReport() {
+  Send(preparationReport.c_str());
+  preparationReport.clear();
+}
+
+void EnsureGame() {
+  if (!gameReady) {
+    PrepareGame();
+    SendPreparationReport();
+    return;
+  }
+  if (tableStale) {
+    tableStale = false;
+    nrTtBits = guiHashBits;
+    InitTranspositionTable();
+    ForwardEngineOutput(ForwardErrors);
+  }
+}
+
+void CommandPosition(const char* p) {
+  char word[128];
+  FenPosition fen;
+  if (!NextWord(p, word, sizeof word)) {
+    Send("info string position needs startpos or fen\n");
+    return;
+  }
+  if (SameText(word, "startpos")) {
+    ReadFen(StartFen, fen, nullptr);
+  } else if (SameText(word, "fen")) {
+    // The FEN is every word up to "moves".
+    char text[256];
+    size_t n = 0;
+    const char* rest = p;
+    while (NextWord(rest, word, sizeof word) && !SameText(word, "moves")) {
+      size_t wordLength = strlen(word);
+      if (n + wordLength + 2 > sizeof text) break;
+      if (n > 0) text[n++] = ' ';
+      memcpy(text + n, word, wordLength);
+      n += wordLength;
+      p = rest;
+    }
+    text[n] = '\0';
+    const char* reason = "";
+    if (!ReadFen(text, fen, &reason)) {
+      SendFormatted("info string bad FEN (%s): %s\n", reason, text);
+      return;
+    }
+  } else {
+    SendFormatted("info string position needs startpos or fen, not %s\n", word);
+    return;
+  }
+  if (NextWord(p, word, sizeof word) && !SameText(word, "moves")) {
+    SendFormatted("info string position: expected moves, not %s\n", word);
+    return;
+  }
+
+  EnsureGame();
+  ResetGameEndState();
+  depthCap = DeepestSearch;
+  SetPieceValues();
+  SetUpFenPosition(fen);
+  int count = 0;
+  while (NextWord(p, word, sizeof word)) {
+    Move move;
+    if (ply + 1 >= MaxGamePlies) {
+      SendFormatted("info string position: more than %d plies\n", MaxGamePlies - 1);
+      SetUpCurrentPosition();
+      return;
+    }
+    if (!FindLegalMove(word, move)) {
+      SendFormatted("info string illegal move %s in position\n", word);
+      SetUpCurrentPosition();
+      return;
+    }
+    MakeMove(move);
+    newMoves[count++] = move;
+  }
+  basePosition = fen;
+  memcpy(playedMoves, newMoves, sizeof(Move) * size_t(count));
+  playedCount = count;
+  engineOutput.clear();
+}
+
+void FollowOptionChange(OptionChange change) {
+  switch (change) {
+    case OptionClearHash:
+      if (gameReady && !tableStale) {
+        InitTranspositionTable();
+        ForwardEngineOutput(ForwardErrors);
+      }
+      break;
+    case OptionHash:
+      if (gameReady && guiHashBits != TableBits()) tableStale = true;
+      break;
+    case OptionPieceValues:
+      if (gameReady) SetUpCurrentPosition();
+      engineOutput.clear();
+      break;
+    case OptionUnchanged:
+      break;
+  }
+}
+
+bool GameReady() { return gameReady; }
+
+void ResetUciGame() {
+  preparationReport.clear();
+  tableStale = false;
+  gameReady = false;
+  playedCount = 0;
+}

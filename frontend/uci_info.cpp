@@ -1,0 +1,61 @@
+// The UCI side's info lines.
+#include "frontend/uci_info.h"
+
+#include <string>
+
+#include "board/move_text.h"
+#include "board/position.h"
+#include "eval/piece_values.h"
+#include "frontend/uci_io.h"
+#include "platform/platform.h"
+#include "search/search.h"
+#include "search/transposition.h"
+
+int64_t searchStartMs = 0;
+uint16_t searchRootPly = 0;
+int infoLinesSent = 0;
+
+namespace {
+
+constexpr int HashfullSample = 1000;
+
+int HashfullPerMille() {
+  if (transpositionTable == nullptr) return 0;
+  int filled = 0;
+  for (int i = 0; i < HashfullSample; ++i)
+    if (transpositionTable[i].word0 & 3) ++filled;
+  return filled * 1000 / HashfullSample;
+}
+
+}  // namespace
+
+uint32_t SearchedNodes() { return searchStats.nodes - searchStats.nodeCredit; }
+
+void SendInfoLine(int depth, Score value, const PathMove* variation) {
+  ++infoLinesSent;
+  int64_t elapsed = ClockMilliseconds() - searchStartMs;
+  if (elapsed < 0) elapsed = 0;
+  const uint32_t nodes = SearchedNodes();
+  const uint64_t nps = uint64_t(nodes) * 1000 / uint64_t(elapsed > 0 ? elapsed : 1);
+  const int selectiveDepth = deepestPly > searchRootPly ? deepestPly - searchRootPly : depth;
+  std::string text = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(selectiveDepth);
+  if (value >= MateBound && value <= MateValue) {
+    text += " score mate " + std::to_string((MateValue - value + 1) / 2);
+  } else if (value <= -MateBound && value >= -MateValue) {
+    text += " score mate -" + std::to_string((MateValue + value + 1) / 2);
+  } else {
+    // Centipawns: the engine counts in its own pawn value (80 by default).
+    const int pawn = pieceValue[WhitePawn] > 0 ? pieceValue[WhitePawn] : 100;
+    text += " score cp " + std::to_string(int(value) * 100 / pawn);
+  }
+  text += " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " time " + std::to_string(elapsed) +
+          " hashfull " + std::to_string(HashfullPerMille()) + " pv";
+  for (const PathMove* node = variation; node != nullptr; node = node->next) {
+    char move[8];
+    WriteCoordinateMove(node->move, move);
+    text += ' ';
+    text += move;
+  }
+  text += '\n';
+  Send(text.c_str());
+}

@@ -1,0 +1,50 @@
+// The UCI side's input and output: the GUI's lines, the words in them, and
+// the lines sent back.  Everything the engine prints that is not a UCI line
+// waits in engineOutput until it is sorted out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int MaxLineLength = 16384;  // a "position" line of a whole game fits
+
+// The last line read, without its line end, and whether it was cut short.
+extern char line[MaxLineLength];
+extern bool lineTooLong;
+extern bool inputEnded;
+
+extern std::string* uciOutput;    // where UCI lines go (stdout, or a test's capture)
+extern std::string engineOutput;  // everything else, until it is sorted out
+
+void Send(const char* text);
+void SendFormatted(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// Which kept engine output becomes "info string" lines: all of it, only the
+// error lines, or all but the xboard side's result lines.
+enum ForwardKind { ForwardAll, ForwardErrors, ForwardSearch };
+// The kept engine output as "info string" lines (blank lines never), and the
+// kept output forgotten.
+std::string InfoStrings(ForwardKind kind);
+void ForwardEngineOutput(ForwardKind kind);
+
+// One line of input into line; false at the end of input.  A line longer
+// than the buffer is read to its end and marked too long.
+bool ReadLine();
+
+// The next word into out (cut to size - 1 characters); false when none is left.
+bool NextWord(const char*& p, char* out, size_t size);
+char Lower(char c);
+// Equal without regard to case.
+bool SameText(const char* a, const char* b);
+// A whole decimal number with an optional sign, saturated to 64 bits.
+bool ParseNumber(const char* text, int64_t& value);
+// Words joined by single blanks into out (at most size - 1 characters).
+void JoinWords(char words[][64], int from, int to, char* out, size_t size);
+
+// Back to the state of a fresh process (used by tests).
+void ResetUciIo();
