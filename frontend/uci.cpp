@@ -67,6 +67,7 @@ void UciLoop() {
   uciOutput = outputCapture;
   outputCapture = &engineOutput;
   thinkingLineHook = SendInfoLine;
+  rootMoveHook = SendCurrentMove;
   // The xboard side's last score stays 0, so the king's moves are listed once.
   bestScore = 0.0f;
   forceMode = 1;
@@ -85,5 +86,6 @@ void ResetUciState() {
   ResetUciGame();
   ResetUciSearch();
   thinkingLineHook = nullptr;
+  rootMoveHook = nullptr;
   searchPollHook = nullptr;
 }

@@ -41,7 +41,19 @@ void SetUpCurrentPosition() {
   for (int i = 0; i < playedCount; ++i) MakeMove(playedMoves[i]);
 }
 
-// The legal move of the side to move written as word (e2e4, e7e8q, e1g1).
+
+// Room for the table of the GUI's Hash size; where there is none the table
+// in use stays, and so does its size.
+bool ReserveGuiTable() {
+  if (guiHashBits == 0 || ReserveTranspositionTable(guiHashBits)) return true;
+  SendFormatted("info string no memory for a table of %d MB; the table of %d MB stays\n",
+                HashBitsToMegabytes(guiHashBits), HashBitsToMegabytes(TableBits()));
+  guiHashBits = TableBits();
+  return false;
+}
+
+}  // namespace
+
 bool FindLegalMove(const char* word, Move& found) {
   char wanted[8];
   size_t length = strlen(word);
@@ -63,11 +75,10 @@ bool FindLegalMove(const char* word, Move& found) {
   return matched;
 }
 
-}  // namespace
-
 void PrepareGame() {
   ReadSettings(SettingsFileName);
   preparationReport = InfoStrings(ForwardAll);
+  if (transpositionTable != nullptr) ReserveGuiTable();
   ApplyGuiOptions();
   PrepareEmptyGame();
   SetupInitialPosition();
@@ -97,6 +108,7 @@ void EnsureGame() {
   }
   if (tableStale) {
     tableStale = false;
+    if (!ReserveGuiTable()) return;
     nrTtBits = guiHashBits;
     InitTranspositionTable();
     ForwardEngineOutput(ForwardErrors);

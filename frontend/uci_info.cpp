@@ -9,6 +9,7 @@
 #include "frontend/uci_io.h"
 #include "platform/platform.h"
 #include "search/search.h"
+#include "search/think.h"
 #include "search/transposition.h"
 
 int64_t searchStartMs = 0;
@@ -18,6 +19,7 @@ int infoLinesSent = 0;
 namespace {
 
 constexpr int HashfullSample = 1000;
+constexpr int64_t CurrentMoveAfterMs = 1000;
 
 int HashfullPerMille() {
   if (transpositionTable == nullptr) return 0;
@@ -31,7 +33,7 @@ int HashfullPerMille() {
 
 uint32_t SearchedNodes() { return searchStats.nodes - searchStats.nodeCredit; }
 
-void SendInfoLine(int depth, Score value, const PathMove* variation) {
+void SendInfoLine(int depth, Score value, const PathMove* variation, int lineNumber) {
   ++infoLinesSent;
   int64_t elapsed = ClockMilliseconds() - searchStartMs;
   if (elapsed < 0) elapsed = 0;
@@ -39,6 +41,7 @@ void SendInfoLine(int depth, Score value, const PathMove* variation) {
   const uint64_t nps = uint64_t(nodes) * 1000 / uint64_t(elapsed > 0 ? elapsed : 1);
   const int selectiveDepth = deepestPly > searchRootPly ? deepestPly - searchRootPly : depth;
   std::string text = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(selectiveDepth);
+  if (rootLineCount > 1) text += " multipv " + std::to_string(lineNumber);
   if (value >= MateBound && value <= MateValue) {
     text += " score mate " + std::to_string((MateValue - value + 1) / 2);
   } else if (value <= -MateBound && value >= -MateValue) {
@@ -58,4 +61,11 @@ void SendInfoLine(int depth, Score value, const PathMove* variation) {
   }
   text += '\n';
   Send(text.c_str());
+}
+
+void SendCurrentMove(int depth, const Move& move, int number) {
+  if (ClockMilliseconds() - searchStartMs < CurrentMoveAfterMs) return;
+  char text[8];
+  WriteCoordinateMove(move, text);
+  SendFormatted("info depth %d currmove %s currmovenumber %d\n", depth, text, number);
 }

@@ -14,5 +14,9 @@ extern int infoLinesSent;
 
 // The nodes of the search so far.
 uint32_t SearchedNodes();
-// The report of a completed iteration (the search's thinkingLineHook).
-void SendInfoLine(int depth, Score value, const PathMove* variation);
+// The report of a line of a completed iteration (the search's
+// thinkingLineHook); the line's number is shown when several are searched.
+void SendInfoLine(int depth, Score value, const PathMove* variation, int lineNumber);
+// The root move about to be searched, once the search has run a second
+// (the search's rootMoveHook).
+void SendCurrentMove(int depth, const Move& move, int number);

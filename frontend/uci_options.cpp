@@ -8,13 +8,16 @@
 #include "search/transposition.h"
 
 int guiHashBits = 0;
+bool ponderOption = false;
+int multiPvOption = 1;
 
 namespace {
 
 constexpr int MinHashBits = 16;
-constexpr int MaxHashBits = 23;
+constexpr int MaxHashBits = 27;
 constexpr int MinHashMegabytes = 1;
-constexpr int MaxHashMegabytes = 160;
+constexpr int MaxHashMegabytes = 4096;
+constexpr int MaxLines = 256;  // more than any position has legal moves
 
 struct ValueOption {
   const char* name;
@@ -68,7 +71,9 @@ void OptionRange(const ValueOption& option, int& low, int& high) {
 }
 
 bool IsOptionName(const char* name) {
-  if (SameText(name, "Hash") || SameText(name, "Clear Hash") || SameText(name, "Keep Method")) return true;
+  if (SameText(name, "Hash") || SameText(name, "Clear Hash") || SameText(name, "Keep Method") ||
+      SameText(name, "Ponder") || SameText(name, "MultiPV"))
+    return true;
   for (const ValueOption& option : valueOptions)
     if (SameText(name, option.name)) return true;
   return false;
@@ -90,6 +95,8 @@ void SendOptions() {
   SendFormatted("option name Hash type spin default %d min %d max %d\n", HashBitsToMegabytes(TableBits()),
                 MinHashMegabytes, MaxHashMegabytes);
   Send("option name Clear Hash type button\n");
+  Send("option name Ponder type check default false\n");
+  SendFormatted("option name MultiPV type spin default 1 min 1 max %d\n", MaxLines);
   SendFormatted("option name Keep Method type combo default %s", KeepMethodName());
   for (const KeepChoice& choice : keepChoices) SendFormatted(" var %s", choice.name);
   Send("\n");
@@ -146,8 +153,24 @@ OptionChange CommandSetOption(const char* p) {
     SendFormatted("info string bad value for Keep Method: %s (New, Big1, BigAll, Deep or Old)\n", value);
     return OptionUnchanged;
   }
+  if (SameText(name, "Ponder")) {
+    if (hasValue && (SameText(value, "true") || SameText(value, "false"))) {
+      ponderOption = SameText(value, "true");
+    } else {
+      SendFormatted("info string bad value for Ponder: %s (true or false)\n", value);
+    }
+    return OptionUnchanged;
+  }
   int64_t number = 0;
   const bool numeric = hasValue && ParseNumber(value, number);
+  if (SameText(name, "MultiPV")) {
+    if (numeric && number >= 1 && number <= MaxLines) {
+      multiPvOption = int(number);
+    } else {
+      SendFormatted("info string bad value for MultiPV: %s (1 to %d)\n", value, MaxLines);
+    }
+    return OptionUnchanged;
+  }
   if (SameText(name, "Hash")) {
     if (!numeric || number < MinHashMegabytes || number > MaxHashMegabytes) {
       SendFormatted("info string bad value for Hash: %s (%d to %d)\n", value, MinHashMegabytes, MaxHashMegabytes);
@@ -187,4 +210,6 @@ void ResetUciOptions() {
   for (ValueOption& option : valueOptions) option.setByGui = false;
   guiKeepChoice = -1;
   guiHashBits = 0;
+  ponderOption = false;
+  multiPvOption = 1;
 }

@@ -8,6 +8,8 @@
 enum OptionChange { OptionUnchanged, OptionClearHash, OptionHash, OptionPieceValues };
 
 extern int guiHashBits;  // 0 while the GUI has not set Hash
+extern bool ponderOption;   // Ponder: the GUI lets the engine think on the opponent's time
+extern int multiPvOption;   // MultiPV: the best lines searched and reported
 
 // The GUI's choices win over the settings file just read.
 void ApplyGuiOptions();
@@ -21,7 +23,7 @@ void SendOptions();
 OptionChange CommandSetOption(const char* p);
 
 // Hash option: the table bits a size in megabytes picks (the largest table
-// of 2^16 to 2^23 entries that fits, at least the smallest), and the
+// of 2^16 to 2^27 entries that fits, at least the smallest), and the
 // megabytes a table of that many bits takes, rounded up.
 int HashMegabytesToBits(int64_t megabytes);
 int HashBitsToMegabytes(int bits);

@@ -8,6 +8,7 @@
 #include "board/move_list.h"
 #include "board/move_text.h"
 #include "board/perft.h"
+#include "board/make_move.h"
 #include "board/position.h"
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
@@ -16,6 +17,7 @@
 #include "frontend/uci_game.h"
 #include "frontend/uci_info.h"
 #include "frontend/uci_io.h"
+#include "frontend/uci_options.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"
@@ -36,9 +38,52 @@ bool deferredTooLong = false;
 char deferredLine[MaxLineLength];
 uint32_t nodeLimit = 0;  // 0: none
 
+// The clock of a "go": -1 where the GUI gave no value.
+struct GoClock {
+  int64_t time[2];       // by Colour
+  int64_t increment[2];  // by Colour
+  int64_t movesToGo;
+  int64_t moveTime;
+};
+
+// The time limits of a search for side, or none (NoTimeLimit) without a clock.
+void SetSearchTime(const GoClock& clock, bool infinite, int side) {
+  timeBudget = NoTimeLimit;
+  hardTimeLimit = HardLimitIsBudget;
+  if (infinite) return;
+  TimeLimits limits;
+  if (clock.moveTime >= 0) {
+    limits = FixedTimeLimits(clock.moveTime);
+  } else if (clock.time[side] >= 0) {
+    const int share = timeAdjust != 0 ? timeAdjust : ShippedTimeAdjust;
+    const int64_t increment = clock.increment[side] > 0 ? clock.increment[side] : 0;
+    const int movesToGo = clock.movesToGo > 0 ? int(clock.movesToGo < 1000 ? clock.movesToGo : 1000) : 0;
+    limits = ClockTimeLimits(clock.time[side], increment, movesToGo, share);
+  } else {
+    return;
+  }
+  timeBudget = limits.budget;
+  hardTimeLimit = limits.hardLimit;
+}
+
+bool pondering = false;  // a "go ponder" searching until "ponderhit" or "stop"
+GoClock ponderClock;     // the clock of that go, in force from "ponderhit" on
+int rootSide = White;    // the side to move at the root of the search
+
 void StopSearchNow() {
   stopSearch = 1;
   searchAborted = 1;
+}
+
+// The expected move was played: the ponder search goes on as the search of
+// the engine's move, on the go's clock counted from now; the time spent so
+// far was the opponent's.  Without a clock it goes on until "stop".
+void PonderHit() {
+  pondering = false;
+  if (ponderClock.moveTime < 0 && ponderClock.time[rootSide] < 0) return;
+  SetSearchTime(ponderClock, false, rootSide);
+  RestartSearchClock(timeBudget, hardTimeLimit);
+  infiniteSearch = false;
 }
 
 // A command read while a search runs (or an infinite one waits for "stop").
@@ -54,7 +99,9 @@ void HandleLineWhileSearching() {
   } else if (strcmp(word, "quit") == 0) {
     quitRequested = true;
     StopSearchNow();
-  } else if (strcmp(word, "ponderhit") == 0 || strcmp(word, "debug") == 0) {
+  } else if (strcmp(word, "ponderhit") == 0) {
+    if (pondering) PonderHit();
+  } else if (strcmp(word, "debug") == 0) {
     // nothing to do
   } else {
     // Any other command is carried out after the bestmove; it waits for a
@@ -113,7 +160,22 @@ struct GoLimits {
   int depth;
   int64_t nodes;
   bool infinite;
+  bool ponder;
 };
+
+// The reply a search expects after best, if it is a legal move there.
+bool ReplyIsLegal(const Move& best, const Move& reply) {
+  if (reply.from == 0) return false;
+  MakeMove(best);
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  bool legal = false;
+  for (int i = 0; i < count && !legal; ++i) legal = SameMove(list[i], reply);
+  if (count > 0) FreeMoveList(list);
+  UnmakeMove();
+  return legal;
+}
 
 void RunSearch(const GoLimits& limits) {
   engineColour = sideToMove;
@@ -125,6 +187,9 @@ void RunSearch(const GoLimits& limits) {
   searchDepth = limits.depth;
   nodeLimit = limits.nodes > 0 ? uint32_t(limits.nodes < UINT32_MAX ? limits.nodes : UINT32_MAX) : 0;
   infiniteSearch = limits.infinite;
+  pondering = limits.ponder;
+  rootSide = sideToMove;
+  rootLineCount = multiPvOption;
   stopRequested = quitRequested = false;
   infoLinesSent = 0;
   searchStartMs = ClockMilliseconds();
@@ -134,52 +199,36 @@ void RunSearch(const GoLimits& limits) {
   Move best = NoMove;
   Think(int8_t(limits.depth), best, searchScore);
   searchPollHook = nullptr;
+  rootLineCount = 1;
+  rootMoveFilterCount = 0;
   ForwardEngineOutput(ForwardSearch);
   // An infinite search that ended by itself waits for "stop".
   while (infiniteSearch && !stopRequested && !quitRequested && !hasDeferredLine && ReadLine())
     HandleLineWhileSearching();
   infiniteSearch = false;
+  pondering = false;
   if (quitRequested) EndSession(false);
   char move[8] = "0000";
   if (best.from != 0) WriteCoordinateMove(best, move);
-  SendFormatted("bestmove %s\n", move);
+  if (ponderOption && best.from != 0 && ReplyIsLegal(best, expectedReply)) {
+    char reply[8];
+    WriteCoordinateMove(expectedReply, reply);
+    SendFormatted("bestmove %s ponder %s\n", move, reply);
+  } else {
+    SendFormatted("bestmove %s\n", move);
+  }
   forceMode = 1;
 }
 
 int ClampDepth(int64_t depth) { return depth < 1 ? 1 : depth > DeepestSearch ? DeepestSearch : int(depth); }
 
-// The clock of a "go": -1 where the GUI gave no value.
-struct GoClock {
-  int64_t time[2];       // by Colour
-  int64_t increment[2];  // by Colour
-  int64_t movesToGo;
-  int64_t moveTime;
-};
-
-// The time limits of the search, or none (NoTimeLimit) without a clock.
-void SetSearchTime(const GoClock& clock, bool infinite) {
-  timeBudget = NoTimeLimit;
-  hardTimeLimit = HardLimitIsBudget;
-  if (infinite) return;
-  TimeLimits limits;
-  if (clock.moveTime >= 0) {
-    limits = FixedTimeLimits(clock.moveTime);
-  } else if (clock.time[sideToMove] >= 0) {
-    const int share = timeAdjust != 0 ? timeAdjust : ShippedTimeAdjust;
-    const int64_t increment = clock.increment[sideToMove] > 0 ? clock.increment[sideToMove] : 0;
-    const int movesToGo = clock.movesToGo > 0 ? int(clock.movesToGo < 1000 ? clock.movesToGo : 1000) : 0;
-    limits = ClockTimeLimits(clock.time[sideToMove], increment, movesToGo, share);
-  } else {
-    return;
-  }
-  timeBudget = limits.budget;
-  hardTimeLimit = limits.hardLimit;
-}
-
 }  // namespace
 
 void CommandGo(const char* p) {
-  GoLimits limits = {DeepestSearch, 0, false};
+  GoLimits limits = {DeepestSearch, 0, false, false};
+  constexpr int MaxListedMoves = MoveBufferSize;
+  static char listedMoves[MaxListedMoves][8];  // the words after searchmoves
+  int listedCount = 0;
   GoClock clock = {{-1, -1}, {-1, -1}, -1, -1};
   bool limited = false;     // any limit or clock given
   bool searchLimit = false; // depth, nodes or mate given
@@ -189,13 +238,21 @@ void CommandGo(const char* p) {
       limits.infinite = true;
       continue;
     }
-    if (SameText(word, "ponder")) continue;  // not announced; searched as a normal go
+    if (SameText(word, "ponder")) {
+      limits.ponder = true;
+      continue;
+    }
     if (SameText(word, "searchmoves")) {
-      Send("info string searchmoves is not supported; all moves are searched\n");
+      // The moves are the words that look like one, up to the next go word.
       const char* look = p;
       while (NextWord(look, word, sizeof word) && strlen(word) >= 4 && word[0] >= 'a' && word[0] <= 'h' &&
-             word[1] >= '1' && word[1] <= '8')
+             word[1] >= '1' && word[1] <= '8') {
         p = look;
+        if (listedCount < MaxListedMoves) {
+          strncpy(listedMoves[listedCount], word, 7);
+          listedMoves[listedCount++][7] = '\0';
+        }
+      }
       continue;
     }
     static const char* const numberWords[] = {"depth", "nodes", "mate",      "perft",   "wtime",
@@ -246,11 +303,27 @@ void CommandGo(const char* p) {
     limited = true;
   }
   EnsureGame();
+  // Only the legal moves of searchmoves are searched; none at all leaves
+  // every move.
+  rootMoveFilterCount = 0;
+  for (int i = 0; i < listedCount; ++i) {
+    Move move;
+    if (FindLegalMove(listedMoves[i], move))
+      rootMoveFilter[rootMoveFilterCount++] = move;
+    else
+      SendFormatted("info string searchmoves: %s is no legal move here; ignored\n", listedMoves[i]);
+  }
   // Without a limit the search runs until "stop"; a clock of the side not to
-  // move alone is no limit either.
+  // move alone is no limit either.  A ponder search has no limit until
+  // "ponderhit" puts its clock in force.
   const bool timed = clock.moveTime >= 0 || clock.time[sideToMove] >= 0;
-  if (!limited || (!timed && !searchLimit)) limits.infinite = true;
-  SetSearchTime(clock, limits.infinite);
+  if (!limited || (!timed && !searchLimit) || limits.ponder) limits.infinite = true;
+  if (limits.ponder) {
+    ponderClock = clock;
+    limits.depth = DeepestSearch;
+    limits.nodes = 0;
+  }
+  SetSearchTime(clock, limits.infinite, sideToMove);
   RunSearch(limits);
 }
 
@@ -269,12 +342,13 @@ void EndSession(bool withCounters) {
   }
   outputCapture = uciOutput;
   thinkingLineHook = nullptr;
+  rootMoveHook = nullptr;
   searchPollHook = nullptr;
   EndProcess(0);
 }
 
 void ResetUciSearch() {
-  infiniteSearch = stopRequested = quitRequested = hasDeferredLine = false;
+  infiniteSearch = stopRequested = quitRequested = hasDeferredLine = pondering = false;
   nodeLimit = 0;
   infoLinesSent = 0;
 }

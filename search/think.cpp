@@ -32,7 +32,12 @@ int icsMode = 0;
 int positionEdited = 0;
 int sideHasBareKing[2] = {0, 0};
 int sideHasOnlyPawns[2] = {0, 0};
-void (*thinkingLineHook)(int depth, Score value, const PathMove* variation) = nullptr;
+void (*thinkingLineHook)(int depth, Score value, const PathMove* variation, int lineNumber) = nullptr;
+void (*rootMoveHook)(int depth, const Move& move, int number) = nullptr;
+int rootLineCount = 1;
+Move rootMoveFilter[MoveBufferSize];
+int rootMoveFilterCount = 0;
+Move expectedReply = NoMove;
 
 namespace {
 
@@ -47,6 +52,16 @@ PathMove* rootVariations[MoveBufferSize];
 int64_t deadline = 0;
 int64_t hardDeadline = 0;
 double searchStartSeconds = 0.0;
+// The clock of the running search: where its limits count from, its hard
+// limit, and the iteration under way (RestartSearchClock moves them).
+int64_t clockStart = 0;
+int64_t clockHardLimit = 0;
+int iterationDepth = 1;
+
+// The values of the best lines of the last completed iteration, best first
+// (the lines themselves lead the root list).
+Score lineValues[MoveBufferSize];
+int lineValueCount = 0;
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && InputPending()); }
 
@@ -108,6 +123,88 @@ void MoveToFront(Move* list, int i) {
   rootVariations[0] = line;
 }
 
+// Only the root moves of the filter stay in the list, in their order.
+int KeepFilteredMoves(Move* list, int count) {
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    bool wanted = false;
+    for (int k = 0; k < rootMoveFilterCount && !wanted; ++k) wanted = SameMove(list[i], rootMoveFilter[k]);
+    if (wanted) list[kept++] = list[i];
+  }
+  return kept;
+}
+
+// One iteration of depth d that keeps the lineCount best lines with exact
+// values: the first lineCount moves get the full window, every later move a
+// null window at the value of the worst line kept, and the full window above
+// it when it beats that.  A completed iteration puts the kept lines at the
+// front of the list, best first (equal values in their old order), the other
+// moves after them in their old order.  One cut short by a stop only puts its
+// best exact line first.
+void SearchRootLines(int d, Move* list, int count, int lineCount, Score& resultScore) {
+  Score values[MoveBufferSize];
+  int kept[MoveBufferSize];  // indices into list, best value first
+  int keptCount = 0;
+  const int lines = lineCount < count ? lineCount : count;
+  for (int i = 0; i < count; ++i) {
+    if (rootMoveHook != nullptr) rootMoveHook(d, list[i], i + 1);
+    MakeMove(list[i]);
+    PathMove*& slot = rootVariations[i]->next;
+    Score v;
+    bool exact = true;
+    if (keptCount < lines) {
+      v = Score(-Search(d - 1, -Infinity, Infinity, slot));
+    } else {
+      const Score worst = values[kept[lines - 1]];
+      v = Score(-Search(d - 1, Score(-worst - 1), Score(-worst), slot));
+      exact = v > worst && !stopSearch;
+      if (exact) {
+        v = Score(-Search(d - 1, -Infinity, Score(-worst), slot));
+        exact = v > worst;
+      }
+    }
+    UnmakeMove();
+    if (stopSearch) break;
+    if (exact) {
+      values[i] = v;
+      int at = keptCount < lines ? keptCount++ : lines - 1;
+      while (at > 0 && values[kept[at - 1]] < v) {
+        kept[at] = kept[at - 1];
+        --at;
+      }
+      kept[at] = i;
+    }
+    if (d > 1 && DeadlineReached()) stopSearch = 1;
+    if (stopSearch) break;
+  }
+  if (stopSearch) lineValueCount = 0;  // no lines to report
+  if (keptCount == 0) return;
+  resultScore = values[kept[0]];
+  if (stopSearch) {
+    MoveToFront(list, kept[0]);
+    return;
+  }
+  // The new order: the kept lines, then the others.
+  Move movesBefore[MoveBufferSize];
+  PathMove* linesBefore[MoveBufferSize];
+  bool isKept[MoveBufferSize] = {};
+  memcpy(movesBefore, list, sizeof(Move) * size_t(count));
+  memcpy(linesBefore, rootVariations, sizeof(PathMove*) * size_t(count));
+  int n = 0;
+  for (int k = 0; k < keptCount; ++k) {
+    isKept[kept[k]] = true;
+    lineValues[k] = values[kept[k]];
+    list[n] = movesBefore[kept[k]];
+    rootVariations[n++] = linesBefore[kept[k]];
+  }
+  lineValueCount = keptCount;
+  for (int i = 0; i < count; ++i) {
+    if (isKept[i]) continue;
+    list[n] = movesBefore[i];
+    rootVariations[n++] = linesBefore[i];
+  }
+}
+
 // The game is over: the result is announced (an analysis only stops), and
 // the engine waits in force mode.  No flag of this search is left for the next.
 void NoLegalMove(Move& resultMove) {
@@ -143,15 +240,26 @@ void PrintVariation(const PathMove* chain) {
     for (int k = n % 6; k < 6; ++k) PrintText("        ");
 }
 
+void RestartSearchClock(int32_t budget, int32_t hardLimit) {
+  clockStart = ClockMilliseconds();
+  clockHardLimit = hardLimit == HardLimitIsBudget ? int64_t(budget) : int64_t(hardLimit);
+  deadline = clockStart + budget;
+  hardDeadline = clockStart + clockHardLimit;
+  ArmHardStop(iterationDepth, clockStart, clockHardLimit);
+}
+
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   // start
   const int64_t now = ClockMilliseconds();
-  const int64_t start = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
+  clockStart = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
   moveClockStart = 0;
-  const int64_t hardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
-  deadline = start + timeBudget;
-  hardDeadline = start + hardLimit;
-  ArmHardStop(1, start, hardLimit);
+  clockHardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
+  deadline = clockStart + timeBudget;
+  hardDeadline = clockStart + clockHardLimit;
+  iterationDepth = 1;
+  expectedReply = NoMove;
+  lineValueCount = 0;
+  ArmHardStop(1, clockStart, clockHardLimit);
   searchAborted = 0;
   movesGenerated = 0;
   generatorCalls = 0;
@@ -204,6 +312,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     return;
   }
   SortMoves(list, count);
+  if (rootMoveFilterCount > 0) count = KeepFilteredMoves(list, count);
 
   ProbeResult hit;
   if (ProbeTable(hit)) {
@@ -235,14 +344,23 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   for (; d <= maxDepth; ++d) {
     searchStats.interiorNodes++;
     searchStats.nodes++;
-    ArmHardStop(d, start, hardLimit);
+    iterationDepth = d;
+    ArmHardStop(d, clockStart, clockHardLimit);
     if (d > 1 && DeadlineReached()) {
       stopSearch = 1;
       break;
     }
 
-    for (int i = 0; i < count; ++i) {
+    if (rootLineCount > 1) {
+      SearchRootLines(d, list, count, rootLineCount, resultScore);
+      if (!stopSearch && resultScore == MateValue - d && !analyzeMode) {
+        if (postThinking) PrintText("--> Shortest mate found, stop searching\n");
+        stopSearch = 1;
+      }
+    }
+    for (int i = 0; i < count && rootLineCount <= 1; ++i) {
       bool newBest = false;
+      if (rootMoveHook != nullptr) rootMoveHook(d, list[i], i + 1);
       MakeMove(list[i]);
       if (i == 0) {
         Score lo = -Infinity, hi = Infinity;
@@ -295,8 +413,13 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     }
 
     // An iteration that completed, or found the shortest mate, with its best line.
-    if (thinkingLineHook != nullptr && (!stopSearch || resultScore == MateValue - d))
-      thinkingLineHook(d, resultScore, rootVariations[0]);
+    if (thinkingLineHook != nullptr && (!stopSearch || resultScore == MateValue - d)) {
+      if (rootLineCount > 1) {
+        for (int k = 0; k < lineValueCount; ++k) thinkingLineHook(d, lineValues[k], rootVariations[k], k + 1);
+      } else {
+        thinkingLineHook(d, resultScore, rootVariations[0], 1);
+      }
+    }
     elapsed = ClockSeconds() - searchStartSeconds;
     if (!(list[0].flags & Capture) && d < 16)
       historyTable[sideToMove][list[0].from][list[0].to] += uint16_t(1u << d);
@@ -312,6 +435,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   // end of search
   DisarmHardStop();
   resultMove = list[0];
+  if (rootVariations[0] != nullptr && rootVariations[0]->next != nullptr) expectedReply = rootVariations[0]->next->move;
   FreeMoveList(list);
   for (PathMove*& line : rootVariations) {
     FreeVariation(line);

@@ -26,8 +26,28 @@ extern int sideHasBareKing[2];
 extern int sideHasOnlyPawns[2];
 
 // While set, the thinking lines give way to one report per completed
-// iteration (the UCI side's "info"): its depth, score and best line.
-extern void (*thinkingLineHook)(int depth, Score value, const PathMove* variation);
+// iteration (the UCI side's "info"): its depth, and the score and line of
+// each of its best lines, numbered from 1 (one line unless rootLineCount asks
+// for more).
+extern void (*thinkingLineHook)(int depth, Score value, const PathMove* variation, int lineNumber);
+// While set, called before each root move is searched: the iteration's
+// depth, the move and its number in the root list (from 1).
+extern void (*rootMoveHook)(int depth, const Move& move, int number);
+
+// The root of the next search, set by the front end: how many best lines get
+// exact scores (1: only the best, as the search has always done), and the
+// root moves to search (rootMoveFilterCount 0: all of them).
+extern int rootLineCount;
+extern Move rootMoveFilter[MoveBufferSize];
+extern int rootMoveFilterCount;
+// The second move of the best line of the last search (the reply it
+// expects), NoMove when the line had none.
+extern Move expectedReply;
+
+// The time limits of the running search counted again from now: a budget
+// and a hard limit as in timeBudget and hardTimeLimit.  For a search that
+// ran without a limit and now has one (a ponder search whose move came).
+void RestartSearchClock(int32_t budget, int32_t hardLimit);
 
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore);
 void PrintVariation(const PathMove* chain);

@@ -230,6 +230,24 @@ void InitTranspositionTable() {
   indexMask = (1U << indexBits) - 1;
 }
 
+bool ReserveTranspositionTable(int bits) {
+  if (bits < 1 || bits > MaxTtBits) return false;
+  const unsigned long long bytes = (1ULL << bits) * sizeof(TranspositionEntry);
+  if (transpositionTable != nullptr && tableBytes == bytes) return true;
+  const size_t tagBytes = size_t(1ULL << (bits - 1));
+  void* entries = AllocateTable(size_t(bytes));
+  void* tags = entries != nullptr ? AllocateTable(tagBytes) : nullptr;
+  if (tags == nullptr) {
+    free(entries);
+    return false;
+  }
+  ReleaseTranspositionTable();
+  transpositionTable = static_cast<TranspositionEntry*>(entries);
+  slotTags = static_cast<uint8_t*>(tags);
+  tableBytes = bytes;
+  return true;
+}
+
 void ReleaseTranspositionTable() {
   free(transpositionTable);
   free(slotTags);

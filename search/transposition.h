@@ -67,6 +67,12 @@ inline void PrefetchEntry(const HashKey& key) {
 }
 
 void InitTranspositionTable();
+// Makes room for a table of 2^bits entries (1 to the largest size) before
+// InitTranspositionTable builds it: false when the memory cannot be had, and
+// the table in use, if any, is kept as it is.  On success the new block is
+// not cleared yet: InitTranspositionTable, with nrTtBits set to bits, comes
+// next, before any probe.
+bool ReserveTranspositionTable(int bits);
 void BuildPackingTables();
 bool ProbeTable(ProbeResult& result);
 void StoreEntry(int depth, Score value, Score alpha, Score beta, const Move& bestMove, uint32_t nodesAtEntry);
