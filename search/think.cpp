@@ -451,7 +451,8 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
           (unsigned long)searchStats.quiesceNodes, rate);
   }
   int draft = d - 1 < PrintableDepth ? d - 1 : PrintableDepth;
-  StoreRootEntry(draft, resultScore, resultMove, runningNodes);
+  // A search of some root moves only has no value of the position to keep.
+  if (rootMoveFilterCount == 0) StoreRootEntry(draft, resultScore, resultMove, runningNodes);
   if (settings.showHashStats) PrintTableStatistics();
   if (searchStats.illegalTableMoves != 0) Print("Error (illegal moves): %d\n", int(searchStats.illegalTableMoves));
   if (settings.showHashStats) {

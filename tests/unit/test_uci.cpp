@@ -23,9 +23,10 @@ TEST(UciHash, MegabytesToTableBits) {
     int megabytes;
     int bits;
   } cases[] = {{-5, 16}, {0, 16},  {1, 16},  {2, 16},  {3, 17},   {4, 17},   {5, 18},   {9, 18},    {10, 19},
-               {19, 19}, {20, 20}, {39, 20}, {40, 21}, {79, 21},  {80, 22},  {159, 22}, {160, 23},  {100000, 23}};
+               {19, 19}, {20, 20}, {39, 20}, {40, 21}, {79, 21},  {80, 22},  {159, 22}, {160, 23},
+               {1024, 25}, {2559, 26}, {2560, 27}, {4096, 27}, {100000, 27}};
   for (const auto& c : cases) EXPECT_EQ(HashMegabytesToBits(c.megabytes), c.bits) << c.megabytes;
-  for (int bits = 16; bits <= 23; ++bits) EXPECT_EQ(HashMegabytesToBits(HashBitsToMegabytes(bits)), bits) << bits;
+  for (int bits = 16; bits <= 27; ++bits) EXPECT_EQ(HashMegabytesToBits(HashBitsToMegabytes(bits)), bits) << bits;
   EXPECT_EQ(HashBitsToMegabytes(19), 10);
   EXPECT_EQ(HashBitsToMegabytes(16), 2);  // 1.25 MB, rounded up
 }
