@@ -261,10 +261,6 @@ static bool EngineMove() {
 }
 
 static void CommandGo() {
-  if (!gameInitialised && !positionEdited) {
-    InitialiseGame();
-    gameInitialised = 1;
-  }
   goReceived = 1;
   engineColour = sideToMove;
   forceMode = 0;
@@ -275,9 +271,10 @@ static void CommandGo() {
   }
 }
 
-static void CommandNew() {
-  // A new game of normal chess from the standard position with White on
-  // move; nothing of the previous game's end or its searches is kept.
+// A new game of normal chess from the standard position with White on
+// move, the engine playing Black; nothing of the previous game's end or its
+// searches is kept.
+static void PrepareNewGame() {
   blackStartsSetup = 0;
   castlingDisabled = 0;
   ResetGameEndState();
@@ -294,6 +291,20 @@ static void CommandNew() {
   if (analyzeMode) forceMode = 1;
   engineColour = Black;
   moveCount = 0;
+}
+
+// The start state is a new game in the standard position, but GUIs may send
+// a move, "force" or "analyze" without "new": the first command that acts on
+// the game or its limits finds one prepared as "new" prepares it.
+static void EnsureGame() {
+  if (!gameInitialised) PrepareNewGame();
+}
+
+static const char* const gameCommands[] = {"go",   "sd",    "variant", "edit",   "white",   "black", "a2a3",
+                                           "force", "st",   "undo",    "remove", "analyze", "time",  "level"};
+
+static void CommandNew() {
+  PrepareNewGame();
   if (icsMode) PrintText("tellics say Thanks for playing me!\n");
 }
 
@@ -423,6 +434,7 @@ static void CommandMoveNow() {
 // Row 42: a word made only of move characters goes to the move reader.
 static void MoveOrUnknown() {
   if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
+    EnsureGame();
     ParseMove(wordBuffer);
   } else if (moveCount != 0) {
     Print("Error (unknown command): %s\n", wordBuffer);
@@ -432,6 +444,8 @@ static void MoveOrUnknown() {
 static bool Is(const char* word) { return strcmp(wordBuffer, word) == 0; }
 
 static void Dispatch() {
+  for (const char* command : gameCommands)
+    if (Is(command)) EnsureGame();
   if (Is("quit")) {
     PrintText("\ntarquen terminating!\n");
     if (icsMode) PrintText("tellics say tarquen terminating!\n");

@@ -30,6 +30,9 @@ class CommandLoopTest : public ::testing::Test {
     nrTtBits = 0;
     memoryCommandEnabled = true;
     xboardMode = 1;  // no prompts in the captured output
+    // The commands work on the board as each test leaves it; the start state
+    // (a game prepared by the first command that acts on it) has tests of its own.
+    gameInitialised = 1;
   }
   void TearDown() override { commandInput = stdin; }
 
@@ -258,13 +261,47 @@ TEST_F(CommandLoopTest, MoveNowNeedsAnEarlierSearch) {
   EXPECT_EQ(engineColour, Black);
 }
 
-TEST_F(CommandLoopTest, NothingMovesBeforeAGame) {
-  // No "new" or "go": the board is empty and the engine never moves.
-  ResetPosition();
-  EXPECT_EQ(Run("e2e4\nwhite\nblack\nd2d4\n"),
-            "Illegal move: e2e4\nError (ambiguous move): e2-e4\nIllegal move: d2d4\nError (ambiguous move): d2-d4\n");
-  EXPECT_EQ(ply, 0);
-  EXPECT_EQ(forceMode, 1);
+// The start state is a new game in the standard position: the first command
+// that acts on the game or its limits finds it prepared, once, exactly as
+// "new" prepares it; other commands leave it unprepared.
+TEST_F(CommandLoopTest, FirstGameCommandPreparesTheGameOnce) {
+  const struct {
+    const char* input;
+    bool prepared;
+    uint16_t ply;
+    int forceMode;
+    int pieces;
+  } cases[] = {
+      {"protover 2\nping 1\npost\nnopost\nname x\nrandom\ncomputer\nhard\n?\nresult 1-0\nmemory 8\n", false, 0, 1, 0},
+      {"force\ne2e4\n", true, 1, 1, 32},                       // gnome-chess
+      {"e2e4\n", true, 2, 0, 32},                               // Knights: the engine answers as Black
+      {"sd 1\nlevel 40 5 0\ntime 30000\ne2e4\n", true, 2, 0, 32},
+      {"a2a3\n", true, 2, 0, 32},                               // outside force mode a move like any other
+      {"white\nforce\n", true, 0, 1, 32},
+      {"undo\n", true, 0, 0, 32},
+      {"edit\n#\nKe1\nc\nKe8\n.\n", true, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    ResetFrontEndState();
+    ResetSettings();
+    xboardMode = 1;
+    ResetPosition();
+    const std::string output = Run(c.input);
+    const size_t first = output.find("tarquen.ini");
+    EXPECT_EQ(first != std::string::npos, c.prepared) << c.input;
+    if (first != std::string::npos) {
+      EXPECT_EQ(output.find("tarquen.ini", first + 1), std::string::npos) << c.input;
+    }
+    EXPECT_EQ(gameInitialised, c.prepared ? 1 : 0) << c.input;
+    EXPECT_EQ(ply, c.ply) << c.input;
+    EXPECT_EQ(forceMode, c.forceMode) << c.input;
+    EXPECT_EQ(pieceCount[White] + pieceCount[Black], c.pieces) << c.input;
+  }
+  // A depth given before the first move is kept.
+  ResetFrontEndState();
+  xboardMode = 1;
+  Run("sd 3\nforce\ne2e4\n");
+  EXPECT_EQ(searchDepth, 3);
 }
 
 // "a2a3" directly before "edit" puts Black on move in the position set up,
@@ -339,6 +376,7 @@ TEST_F(CommandLoopTest, HostileLinesAreHandledAndTheLoopGoesOn) {
     ResetFrontEndState();
     ResetPosition();
     xboardMode = 1;
+    gameInitialised = 1;
     std::string output = Run(c.input + "ping 42\n");
     EXPECT_EQ(output.substr(0, output.size() >= 8 ? output.size() - 8 : 0), c.output) << c.input.substr(0, 20);
     EXPECT_EQ(output.size() >= 8 ? output.substr(output.size() - 8) : output, "pong 42\n") << c.input.substr(0, 20);
