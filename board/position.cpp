@@ -126,6 +126,23 @@ CastlingRights HomeSquareCastlingRights() {
   return rights;
 }
 
+void SetEnPassantSquare(Square target) {
+  PlyRecord& here = plies[ply];
+  if (here.epSquare != NoEpSquare) XorKey(here.key, enPassantHashTable[FileOf(here.epSquare)]);
+  here.epSquare = target;
+  if (target != NoEpSquare) XorKey(here.key, enPassantHashTable[FileOf(target)]);
+}
+
+bool DoubleStepPossibleThrough(Square target) {
+  if (!IsPlayingSquare(target)) return false;
+  // The enemy pawn stepped from its start rank over target.
+  const int forward = sideToMove == White ? -16 : 16;  // the enemy's direction of play
+  const int targetRank = sideToMove == White ? 6 : 3;
+  const PieceCode enemyPawn = sideToMove == White ? BlackPawn : WhitePawn;
+  return RankOf(target) == targetRank && board[target] == EmptySquare && board[target - forward] == EmptySquare &&
+         board[target + forward] == enemyPawn;
+}
+
 // ---------------------------------------------------------------------------
 // Whole-position check
 

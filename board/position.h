@@ -64,6 +64,13 @@ void SetCastlingRights(CastlingRights rights);
 // The rights of a set-up position: each king on its home square may castle
 // to the side where its rook stands on its home square.
 CastlingRights HomeSquareCastlingRights();
+// The en-passant target of the current ply (NoEpSquare for none), with the
+// key changed to match.
+void SetEnPassantSquare(Square target);
+// Whether the enemy pawn in front of target may just have made its double
+// step: it stands on its double-step square, and target and the square the
+// pawn started from are empty.  A set-up position does not say whether it did.
+bool DoubleStepPossibleThrough(Square target);
 // Whole-position check: board against piece lists and indices, king squares,
 // material and the key recomputed from scratch.  When positionalToo is set the
 // positional sums are recomputed from the evaluation tables as well.

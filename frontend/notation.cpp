@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "frontend/frontend_state.h"
 #include "platform/platform.h"
+#include "search/think.h"
 
 int suppressMoveRequired = 0;
 
@@ -75,6 +76,35 @@ static void RefuseMove(const char* received, const char* reported) {
   Print("Error (ambiguous move): %s\n", reported);
 }
 
+// The first legal move whose text starts with word (castling by its kind
+// only, a promotion to the piece asked for).
+static bool FindLegalMove(const char* word, MoveFlags castling, PieceCode wantedPromotion, Move& found) {
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  const Move* chosen = nullptr;
+  const size_t wordLength = strlen(word);
+  for (int i = 0; i < count && chosen == nullptr; ++i) {
+    const Move& move = list[i];
+    const MoveFlags kind = MoveFlags(move.flags & (CastleKingSide | CastleQueenSide));
+    if (castling != 0 || kind != 0) {
+      if (kind != 0 && kind == castling) chosen = &move;
+      continue;
+    }
+    if (wantedPromotion != 0 && (move.flags & Promotion) && (move.promotion & ~ColourBit) != wantedPromotion)
+      continue;
+    SetCaptureSeparator();
+    MoveText text;
+    WriteMoveText(move, text);
+    const char* rest = text;
+    while (*rest == ' ') ++rest;
+    if (strlen(rest) >= wordLength && strncmp(rest, word, wordLength) == 0) chosen = &move;
+  }
+  if (chosen != nullptr) found = *chosen;
+  if (count > 0) FreeMoveList(list);
+  return chosen != nullptr;
+}
+
 void ParseMove(char* word) {
   FillPieceLetters(true);
 
@@ -127,35 +157,23 @@ void ParseMove(char* word) {
     return;
   }
 
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  const Move* chosen = nullptr;
-  // Castling is matched by its kind only, and nothing else plays castling.
-  const size_t wordLength = strlen(word);
-  for (int i = 0; i < count && chosen == nullptr; ++i) {
-    const Move& move = list[i];
-    const MoveFlags kind = MoveFlags(move.flags & (CastleKingSide | CastleQueenSide));
-    if (castling != 0 || kind != 0) {
-      if (kind != 0 && kind == castling) chosen = &move;
-      continue;
+  Move move;
+  bool found = FindLegalMove(word, castling, wantedPromotion, move);
+  // The first move after edit mode may be an en-passant capture: the set-up
+  // position does not tell whether the enemy pawn has just made its double
+  // step, so where the board allows it, it has.
+  if (!found && positionEdited && ply == 0 && plies[ply].epSquare == NoEpSquare && strlen(word) == 5 &&
+      word[2] == '-' && IsFile(word[3]) && IsRank(word[4])) {
+    const Square target = MakeSquare(word[3] - 'a' + 1, word[4] - '0');
+    if (DoubleStepPossibleThrough(target)) {
+      SetEnPassantSquare(target);
+      found = FindLegalMove(word, castling, wantedPromotion, move) && (move.flags & EnPassant);
+      if (!found) SetEnPassantSquare(NoEpSquare);
     }
-    if (wantedPromotion != 0 && (move.flags & Promotion) && (move.promotion & ~ColourBit) != wantedPromotion)
-      continue;
-    SetCaptureSeparator();
-    MoveText text;
-    WriteMoveText(move, text);
-    const char* rest = text;
-    while (*rest == ' ') ++rest;
-    if (strlen(rest) >= wordLength && strncmp(rest, word, wordLength) == 0) chosen = &move;
   }
-  if (chosen != nullptr) {
-    const Move move = *chosen;
-    FreeMoveList(list);
-    list = nullptr;
+  if (found) {
     PlayParsedMove(move);
   } else {
-    if (count > 0) FreeMoveList(list);
     RefuseMove(received, word);
   }
   BuildPieceLetters();
