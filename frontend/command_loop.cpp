@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
@@ -18,6 +19,7 @@
 #include "frontend/uci.h"
 #include "platform/platform.h"
 #include "search/search.h"
+#include "search/search_node.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
@@ -29,6 +31,10 @@ static int protocolChosen = 0;
 static int a2a3Pending = 0;
 // In analyze mode: the position has to be analysed (again).
 static int analysisDue = 0;
+// A line read during an analysis that ended it, for the loop to handle next;
+// the end of input met there.
+static int lineWaiting = 0;
+static int inputEnded = 0;
 // The earliest time at which the line being handled may have been sent.
 static int64_t lineArrival = 0;
 
@@ -46,6 +52,8 @@ void ResetFrontEndState() {
   castlingDisabled = 0;
   a2a3Pending = 0;
   analysisDue = 0;
+  lineWaiting = 0;
+  inputEnded = 0;
   searchDepth = 96;
   timeBudget = 0;
   movesPerControl = 40;
@@ -382,17 +390,35 @@ static void CommandAnalyze() {
   analysisDue = 1;
 }
 
-// Analysis of the current position; any command waiting on the input ends
-// it, and the loop starts it again after that command while analyze mode lasts.
+// Analysis of the current position; a command that changes the position or
+// the search's limits ends it, and the loop starts it again after that
+// command while analyze mode lasts.
+static bool AnalysisInputEndsSearch();
 static void Analyse() {
   analysisDue = 0;
   timeBudget = 10000000;
   hardTimeLimit = HardLimitIsBudget;
   ScaleTables();
   if (!GameHasRoom()) return;
+  inputEndsSearch = AnalysisInputEndsSearch;
   Think(96, lastBestMove, searchScore);
+  inputEndsSearch = InputPending;
   // The analysis stops as soon as a command waits, so that came just now.
   lineArrival = ClockMilliseconds();
+}
+
+// xboard's "." during an analysis: where the search stands, as
+// "stat01: centiseconds nodes depth moves-left root-moves move".
+static void PrintAnalysisStatus() {
+  const int centiseconds = int((ClockSeconds() - searchProgress.startSeconds) * 100.0);
+  Print("stat01: %d %lu %d %d %d", centiseconds, (unsigned long)searchStats.nodes, searchProgress.depth,
+        searchProgress.movesLeft, searchProgress.rootMoves);
+  if (searchProgress.move.from != 0) {
+    char move[8];
+    WriteCoordinateMove(searchProgress.move, move);
+    Print(" %s", move);
+  }
+  PrintText("\n");
 }
 
 // "time N": N centiseconds left on the engine's clock.  A fixed time per
@@ -443,6 +469,18 @@ static void MoveOrUnknown() {
 
 static bool Is(const char* word) { return strcmp(wordBuffer, word) == 0; }
 
+// Commands that change neither the position nor the search's limits: they
+// leave a running analysis as it is (so does a line without a word).
+static const char* const passiveCommands[] = {".",    "post", "nopost",   "ping", "otim",  "time", "hint",
+                                              "bk",   "computer", "name", "rating", "easy", "hard"};
+
+static bool LeavesAnalysisAsItIs() {
+  if (wordBuffer[0] == '\0') return true;
+  for (const char* command : passiveCommands)
+    if (Is(command)) return true;
+  return false;
+}
+
 static void Dispatch() {
   for (const char* command : gameCommands)
     if (Is(command)) EnsureGame();
@@ -453,6 +491,8 @@ static void Dispatch() {
   }
   if (Is("exit") && analyzeMode) {
     analyzeMode = 0;
+  } else if (Is(".") && analyzeMode) {
+    PrintAnalysisStatus();
   } else if (Is("go")) {
     CommandGo();
   } else if (Is("new")) {
@@ -548,9 +588,74 @@ static void PlayPendingA2a3() {
   ParseMove(word);
 }
 
+// Reads the next line into inputLine; false at the end of input.
+static bool ReadCommandLine() {
+  // A line that was already waiting when the engine came to read it may
+  // have been sent while the engine was busy (a "go" right after "new"
+  // sets up the table): its time counts from when the engine last had to
+  // wait for input, which is when the GUI's clock may have started.  How
+  // long the read took tells whether it waited (the runtime may have taken
+  // the line from the pipe already, so that asking the pipe tells nothing).
+  const int64_t readStart = ClockMilliseconds();
+  if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) return false;
+  const int64_t readEnd = ClockMilliseconds();
+  if (readEnd > readStart) lineArrival = readEnd;
+  return true;
+}
+
+// The line in inputLine: the prompt, then its command.
+static void HandleLine() {
+  if (inputLine[0] == '\n') return;
+  TakeFirstWord();
+  // The first command word chooses the protocol: "uci" hands the rest of
+  // the process to the UCI side, anything else keeps xboard's.
+  if (!protocolChosen && wordBuffer[0] != '\0') {
+    protocolChosen = 1;
+    if (Is("uci")) UciLoop();
+  }
+  if (!xboardMode) PrintText("\n> ");
+  // A line of only blanks holds no command and no move.
+  if (wordBuffer[0] == '\0') return;
+  if (a2a3Pending) {
+    if (Is("edit"))
+      blackStartsSetup = 1;
+    else
+      PlayPendingA2a3();
+    a2a3Pending = 0;
+  }
+  const bool analysisStays = analyzeMode && LeavesAnalysisAsItIs();
+  Dispatch();
+  // The command ended the analysis (or started it); it goes on with the
+  // position as the command left it.
+  if (analyzeMode && !analysisStays) analysisDue = 1;
+}
+
+// Asked by the analysis while input waits.  The commands that change neither
+// the position nor the search's limits are answered at once and the analysis
+// goes on; any other line, and the end of input, ends the search, and the
+// loop handles that line next.
+static bool AnalysisInputEndsSearch() {
+  while (!lineWaiting && !inputEnded && InputPending()) {
+    if (!ReadCommandLine()) {
+      inputEnded = 1;
+      break;
+    }
+    TakeFirstWord();
+    // A held-back "a2a3" waits for the next command to tell what it was.
+    if (a2a3Pending || !LeavesAnalysisAsItIs()) {
+      lineWaiting = 1;
+      break;
+    }
+    HandleLine();
+  }
+  return lineWaiting || inputEnded;
+}
+
 int CommandLoop() {
   bestScore = 0.0f;
   forceMode = 1;
+  lineWaiting = 0;
+  inputEnded = 0;
   // The lines that wait at the first read came at the earliest now.
   lineArrival = ClockMilliseconds();
   for (;;) {
@@ -562,40 +667,12 @@ int CommandLoop() {
       Analyse();
       continue;
     }
-    // A line that was already waiting when the engine came to read it may
-    // have been sent while the engine was busy (a "go" right after "new"
-    // sets up the table): its time counts from when the engine last had to
-    // wait for input, which is when the GUI's clock may have started.  How
-    // long the read took tells whether it waited (the runtime may have taken
-    // the line from the pipe already, so that asking the pipe tells nothing).
-    const int64_t readStart = ClockMilliseconds();
-    if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) {
+    if (lineWaiting) {
+      lineWaiting = 0;
+    } else if (inputEnded || !ReadCommandLine()) {
       if (a2a3Pending) PlayPendingA2a3();
       return 1;
     }
-    const int64_t readEnd = ClockMilliseconds();
-    if (readEnd > readStart) lineArrival = readEnd;
-    if (inputLine[0] == '\n') continue;
-    TakeFirstWord();
-    // The first command word chooses the protocol: "uci" hands the rest of
-    // the process to the UCI side, anything else keeps xboard's.
-    if (!protocolChosen && wordBuffer[0] != '\0') {
-      protocolChosen = 1;
-      if (Is("uci")) UciLoop();
-    }
-    if (!xboardMode) PrintText("\n> ");
-    // A line of only blanks holds no command and no move.
-    if (wordBuffer[0] == '\0') continue;
-    if (a2a3Pending) {
-      if (Is("edit"))
-        blackStartsSetup = 1;
-      else
-        PlayPendingA2a3();
-      a2a3Pending = 0;
-    }
-    Dispatch();
-    // The command ended the analysis (or started it); it goes on with the
-    // position as the command left it.
-    if (analyzeMode) analysisDue = 1;
+    HandleLine();
   }
 }

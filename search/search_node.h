@@ -20,6 +20,10 @@ extern uint32_t clockPolls;
 // Set while analysing: a command waiting on standard input ends the search,
 // so that "exit", moves and "quit" are answered at once.
 extern uint8_t stopOnInput;
+// Asked while stopOnInput is set: whether the input waiting ends the search.
+// InputPending by default; the command loop's analysis answers the commands
+// that leave the analysis as it is and ends the search only for the others.
+extern bool (*inputEndsSearch)();
 
 // Called at every clock check while set: the UCI side reads its commands
 // there ("isready", "stop", "quit") and keeps its node limit.
@@ -30,7 +34,7 @@ extern uint16_t deepestPly;
 inline void PollClock() {
   if (ply > deepestPly) deepestPly = ply;
   if ((++clockPolls & 4095) == 0) {
-    if (ClockMilliseconds() >= abortDeadline || (stopOnInput && InputPending())) {
+    if (ClockMilliseconds() >= abortDeadline || (stopOnInput && inputEndsSearch())) {
       searchAborted = 1;
       stopSearch = 1;
     } else if (searchPollHook != nullptr) {

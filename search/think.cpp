@@ -38,6 +38,7 @@ int rootLineCount = 1;
 Move rootMoveFilter[MoveBufferSize];
 int rootMoveFilterCount = 0;
 Move expectedReply = NoMove;
+SearchProgress searchProgress = {0, 0, 0, NoMove, 0.0};
 
 namespace {
 
@@ -63,7 +64,7 @@ int iterationDepth = 1;
 Score lineValues[MoveBufferSize];
 int lineValueCount = 0;
 
-bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && InputPending()); }
+bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
 
 // The stop inside the search.  The first iteration gives every move a real
 // search: neither the budget nor pending input cuts it short, only a hard
@@ -134,6 +135,16 @@ int KeepFilteredMoves(Move* list, int count) {
   return kept;
 }
 
+// Root move i of depth d is searched next: noted for the status line, and
+// reported to the front end's hook.
+void StartRootMove(int d, const Move* list, int count, int i) {
+  searchProgress.depth = d;
+  searchProgress.rootMoves = count;
+  searchProgress.movesLeft = count - i;
+  searchProgress.move = list[i];
+  if (rootMoveHook != nullptr) rootMoveHook(d, list[i], i + 1);
+}
+
 // One iteration of depth d that keeps the lineCount best lines with exact
 // values: the first lineCount moves get the full window, every later move a
 // null window at the value of the worst line kept, and the full window above
@@ -147,7 +158,7 @@ void SearchRootLines(int d, Move* list, int count, int lineCount, Score& resultS
   int keptCount = 0;
   const int lines = lineCount < count ? lineCount : count;
   for (int i = 0; i < count; ++i) {
-    if (rootMoveHook != nullptr) rootMoveHook(d, list[i], i + 1);
+    StartRootMove(d, list, count, i);
     MakeMove(list[i]);
     PathMove*& slot = rootVariations[i]->next;
     Score v;
@@ -269,6 +280,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   moveNow = 0;
   stopSearch = 0;
   searchStartSeconds = ClockSeconds();
+  searchProgress = {0, 0, 0, NoMove, searchStartSeconds};
   engineColour = sideToMove;
   for (PathMove*& line : rootVariations) line = nullptr;
   memset(&searchStats, 0, sizeof searchStats);
@@ -360,7 +372,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     }
     for (int i = 0; i < count && rootLineCount <= 1; ++i) {
       bool newBest = false;
-      if (rootMoveHook != nullptr) rootMoveHook(d, list[i], i + 1);
+      StartRootMove(d, list, count, i);
       MakeMove(list[i]);
       if (i == 0) {
         Score lo = -Infinity, hi = Infinity;

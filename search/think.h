@@ -49,5 +49,17 @@ extern Move expectedReply;
 // ran without a limit and now has one (a ponder search whose move came).
 void RestartSearchClock(int32_t budget, int32_t hardLimit);
 
+// Where the running (or the last) search stands: the iteration, the root
+// move being searched, its place among the root moves, and when the search
+// started.  Kept by Think for the analysis's status line.
+struct SearchProgress {
+  int depth;
+  int movesLeft;  // root moves of this iteration not yet searched, the current one included
+  int rootMoves;
+  Move move;
+  double startSeconds;
+};
+extern SearchProgress searchProgress;
+
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore);
 void PrintVariation(const PathMove* chain);

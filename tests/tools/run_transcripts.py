@@ -29,6 +29,7 @@ class Transcript:
         self.timeout = 60.0
         self.within = None       # (least, most) seconds from the end of input to the exit
         self.never = []          # patterns that no output line may match
+        self.once = []           # patterns that exactly one output line must match
         self.steps = []          # ("input", text) / ("signal", name) / ("pause", seconds)
         self.expected = []       # expected output lines
 
@@ -57,6 +58,9 @@ class Transcript:
         elif line.startswith("never:"):
             text = line[6:]
             self.never.append(text[1:] if text.startswith(" ") else text)
+        elif line.startswith("once:"):
+            text = line[5:]
+            self.once.append(text[1:] if text.startswith(" ") else text)
         elif line.startswith("signal:"):
             self.steps.append(("signal", line[7:].strip()))
         elif line.startswith("pause:"):
@@ -191,6 +195,11 @@ def run(transcript, command):
             for line in output.split("\n"):
                 if line_pattern.fullmatch(line):
                     return False, "output has a line it must not have: %r" % line, output
+        for text in transcript.once:
+            line_pattern = re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
+            matching = sum(1 for line in output.split("\n") if line_pattern.fullmatch(line))
+            if matching != 1:
+                return False, "%d output lines match %r, expected exactly one" % (matching, text), output
         if status != transcript.exit_status:
             return False, "exit status %d, expected %d" % (status, transcript.exit_status), output
         if not expected_pattern(transcript.expected).fullmatch(output):
