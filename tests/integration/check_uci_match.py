@@ -93,11 +93,19 @@ def main(directory, expected_games):
             if clock:
                 clocks.append(int(clock.group(1)))
 
+    # A pondering series (its name says so) pondered and had its ponder hits.
+    ponders = len(re.findall(r"Adapter->Engine: go\b.*\bponder\b", log))
+    hits = len(re.findall(r"Adapter->Engine: ponderhit", log))
+    if name.startswith("uci_ponder") and (ponders == 0 or hits == 0):
+        problems.append("pondering on, but %d ponder searches and %d ponder hits" % (ponders, hits))
+
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
     print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
-          "crashes %d, tarquen processes %d, bestmoves %d, lowest clock before a move %s ms; options sent: %s"
+          "crashes %d, tarquen processes %d, bestmoves %d, ponder searches %d, ponder hits %d, lowest clock before a "
+          "move %s ms; options sent: %s"
           % (name, played, len(games), seconds, tally["win"], tally["draw"], tally["loss"], illegal, forfeits,
-             crashes, len(processes), moves, min(clocks) if clocks else "?", "; ".join(options) or "none"))
+             crashes, len(processes), moves, ponders, hits, min(clocks) if clocks else "?",
+             "; ".join(options) or "none"))
     for problem in problems:
         print("  FAIL: " + problem)
     return 1 if problems else 0

@@ -26,16 +26,22 @@ xboard=$(command -v xboard)
 fairymax=$(command -v fairymax)
 polyglot=$(command -v polyglot)
 
-all_series=(uci_blitz uci_increment uci_session)
+# uci_ponder: both engines think on the opponent's time (xboard's -ponder;
+# polyglot then sends go ponder and ponderhit).  uci_noponder is the same
+# series without pondering, for comparing scores (not played by default).
+all_series=(uci_blitz uci_increment uci_session uci_ponder)
 [ $# -gt 0 ] && all_series=("$@")
 
-series_games() { echo 2; }
+# SERIES_GAMES: games per series (2 by default).
+series_games() { echo "${SERIES_GAMES:-2}"; }
 series_options() {
   case $1 in
     uci_blitz) echo "-tc 0:20 -inc 0 -adjudicateDrawMoves 100" ;;
     uci_increment) echo "-tc 0:10 -inc 0.5 -adjudicateDrawMoves 100" ;;
     # movestogo: ten moves in 15 seconds, again and again
     uci_session) echo "-mps 10 -tc 0:15 -inc 0 -adjudicateDrawMoves 100" ;;
+    uci_ponder*) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100 -ponder" ;;
+    uci_noponder*) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100" ;;
   esac
 }
 # Options polyglot sets through setoption (the names hold blanks and "Value").
@@ -67,8 +73,8 @@ run_series() {
     setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
       -fcp "$polyglot $dir/polyglot.ini" -fd "$dir/tarquen" \
       -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \
-      -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseFirst false -reuseSecond false \
-      -autoCallFlag true -testClaims true -saveSettingsOnExit false -xponder \
+      -xponder -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseFirst false -reuseSecond false \
+      -autoCallFlag true -testClaims true -saveSettingsOnExit false \
       -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
       </dev/null >"$dir/xboard.log" 2>&1 &
   watch_series "$dir" $! "$start" "$limit"
