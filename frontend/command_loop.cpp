@@ -597,7 +597,7 @@ static bool ReadCommandLine() {
   // long the read took tells whether it waited (the runtime may have taken
   // the line from the pipe already, so that asking the pipe tells nothing).
   const int64_t readStart = ClockMilliseconds();
-  if (fgets(inputLine, sizeof inputLine, commandInput) == nullptr) return false;
+  if (ReadInputLine(inputLine, sizeof inputLine) == 0) return false;
   const int64_t readEnd = ClockMilliseconds();
   if (readEnd > readStart) lineArrival = readEnd;
   return true;

@@ -17,7 +17,7 @@ void EditPosition() {
   PrepareEmptyGame();
   Colour colour = White;
   char line[256];
-  while (fgets(line, sizeof line, commandInput) != nullptr) {
+  while (ReadInputLine(line, sizeof line) != 0) {
     const char first = line[0];
     if (first == '.') break;
     if (first == '#') continue;  // the board is already empty

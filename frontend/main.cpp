@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   engineColour = Black;
   MakeStreamsUnbuffered();
   InstallInterruptHandler();
+  StartInputReader();
   ReadCommandLine(argc, argv);
   PrintBanner();
   CommandLoop();

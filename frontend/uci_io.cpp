@@ -77,18 +77,24 @@ std::string InfoStrings(ForwardKind kind) {
 void ForwardEngineOutput(ForwardKind kind) { Send(InfoStrings(kind).c_str()); }
 
 bool ReadLine() {
-  int length = 0;
-  int c;
+  size_t length = 0;
   lineTooLong = false;
-  while ((c = getc(commandInput)) != EOF && c != '\n') {
-    if (length + 1 < MaxLineLength)
-      line[length++] = char(c);
-    else
-      lineTooLong = true;
+  bool lineEnd = false;
+  char part[256];
+  size_t got;
+  while (!lineEnd && (got = ReadInputLine(part, sizeof part)) > 0) {
+    lineEnd = part[got - 1] == '\n';
+    if (lineEnd) --got;
+    for (size_t i = 0; i < got; ++i) {
+      if (length + 1 < size_t(MaxLineLength))
+        line[length++] = part[i];
+      else
+        lineTooLong = true;
+    }
   }
   line[length] = '\0';
-  if (c == EOF) inputEnded = true;
-  if (c == EOF && length == 0 && !lineTooLong) return false;
+  if (!lineEnd) inputEnded = true;
+  if (!lineEnd && length == 0 && !lineTooLong) return false;
   while (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
   return true;
 }

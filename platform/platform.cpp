@@ -10,11 +10,9 @@
 #include <sys/timeb.h>
 #include <windows.h>
 #else
-#include <poll.h>
 #include <sys/time.h>
 #endif
 
-FILE* commandInput = stdin;
 std::string* outputCapture = nullptr;
 void (*endProcessHook)(int status) = nullptr;
 
@@ -48,31 +46,6 @@ int64_t ClockMilliseconds() {
 double ClockSeconds() { return double(ClockMilliseconds()) / 1000.0; }
 
 uint32_t CalendarSeconds() { return uint32_t(time(nullptr)); }
-
-bool InputPending() {
-  if (commandInput != stdin) return false;
-#if defined(_WIN32)
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == INVALID_HANDLE_VALUE || input == nullptr) return false;
-  switch (GetFileType(input)) {
-    case FILE_TYPE_PIPE: {
-      DWORD available = 0;
-      // A broken pipe is the end of input, which the command loop must see.
-      if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) return true;
-      return available > 0;
-    }
-    case FILE_TYPE_CHAR: {
-      DWORD events = 0;
-      return GetNumberOfConsoleInputEvents(input, &events) && events > 0;
-    }
-    default:
-      return true;  // a file: its next line is always there
-  }
-#else
-  struct pollfd watch = {0, POLLIN, 0};
-  return poll(&watch, 1, 0) > 0;
-#endif
-}
 
 void EndProcess(int status) {
   if (outputBlockDepth > 0) {

@@ -19,11 +19,8 @@ uint32_t CalendarSeconds();
 [[noreturn]] void EndProcess(int status);
 extern void (*endProcessHook)(int status);
 
-// The input stream of the command loop and edit mode (stdin by default).
-extern FILE* commandInput;
-// True when a line (or the end) of standard input is waiting to be read.
-// Only standard input is watched; any other commandInput gives false.
-bool InputPending();
+// Standard input's lines and the pending-input test.
+#include "platform/input_queue.h"
 
 // Formatted output.  Goes to standard output as one write, or into the open
 // output block, or into the capture string when a test has set one.

@@ -30,7 +30,7 @@ class Transcript:
         self.within = None       # (least, most) seconds from the end of input to the exit
         self.never = []          # patterns that no output line may match
         self.once = []           # patterns that exactly one output line must match
-        self.steps = []          # ("input", text) / ("signal", name) / ("pause", seconds)
+        self.steps = []          # ("input", text) / ("signal", name) / ("pause", seconds) / ("await", (seconds, text))
         self.expected = []       # expected output lines
 
     def parse_line(self, line, number):
@@ -65,6 +65,9 @@ class Transcript:
             self.steps.append(("signal", line[7:].strip()))
         elif line.startswith("pause:"):
             self.steps.append(("pause", float(line[6:])))
+        elif line.startswith("await:"):
+            seconds, _, text = line[6:].strip().partition(" ")
+            self.steps.append(("await", (float(seconds), text)))
         elif line.strip() in ("label: slow", "label: native", "label: serial"):
             pass
         else:
@@ -110,6 +113,29 @@ def input_bytes(text):
     text = re.sub(r"\{(\d+)\*(\\x[0-9a-fA-F]{2}|\\.|.)\}", lambda m: m.group(2) * int(m.group(1)), text)
     data = text.encode("latin-1").decode("unicode_escape").encode("latin-1")
     return data if keep_open else data + b"\n"
+
+
+def line_matcher(text):
+    """A pattern for one whole output line; {*} is any text inside it."""
+    return re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
+
+
+def await_line(text, seconds, chunks, arrivals, sent, process):
+    """Waits, with the engine's input left open, until an output line
+    matches text.  The time counts from when the last input was sent, or
+    from the engine's first output when that came later (a slow start-up
+    under a wrapper).  Returns the failure, or None."""
+    pattern = line_matcher(text)
+    while True:
+        output = normalise(b"".join(chunks))
+        if any(pattern.fullmatch(line) for line in output.split("\n")[:-1]):
+            return None
+        started = max(sent, arrivals[0][0]) if arrivals else time.monotonic()
+        if time.monotonic() - started > seconds:
+            return "no line %r within %.1f s with the input open" % (text, seconds)
+        if process.poll() is not None:
+            return "the engine ended while awaiting %r" % text
+        time.sleep(0.02)
 
 
 def normalise(output):
@@ -160,11 +186,18 @@ def run(transcript, command):
 
         reader = threading.Thread(target=read_output)
         reader.start()
+        awaited = None  # the failure of an "await:"
+        sent = time.monotonic()
         try:
             for kind, value in transcript.steps:
                 if kind == "input":
                     process.stdin.write(input_bytes(value))
                     process.stdin.flush()
+                    sent = time.monotonic()
+                elif kind == "await":
+                    awaited = await_line(value[1], value[0], chunks, arrivals, sent, process)
+                    if awaited is not None:
+                        break
                 elif kind == "pause":
                     time.sleep(value)
                 elif kind == "signal":
@@ -185,18 +218,20 @@ def run(transcript, command):
         reader.join()
         raw = b"".join(chunks)
         output = normalise(raw)
+        if awaited is not None:
+            return False, awaited, output
         if transcript.within is not None:
             taken = move_time(raw, arrivals, input_ended)
             least, most = transcript.within[0], transcript.within[1] * time_scale
             if not least <= taken <= most:
                 return False, "moved %.2f s after its input, allowed %.2f to %.2f s" % (taken, least, most), output
         for text in transcript.never:
-            line_pattern = re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
+            line_pattern = line_matcher(text)
             for line in output.split("\n"):
                 if line_pattern.fullmatch(line):
                     return False, "output has a line it must not have: %r" % line, output
         for text in transcript.once:
-            line_pattern = re.compile(r"[^\n]*".join(re.escape(p) for p in text.split("{*}")))
+            line_pattern = line_matcher(text)
             matching = sum(1 for line in output.split("\n") if line_pattern.fullmatch(line))
             if matching != 1:
                 return False, "%d output lines match %r, expected exactly one" % (matching, text), output

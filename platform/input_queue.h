@@ -1,0 +1,45 @@
+// Standard input, read by one reader thread into a queue of lines.
+//
+// The engine itself stays on one thread: the reader thread only copies what
+// arrives on standard input into a fixed ring of bytes, and the command loops
+// and the search take their lines and their pending-input test from it.  So
+// the test is right on pipes, consoles and files alike, and a line that is
+// still arriving is not taken for one that is there.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// The input stream of the command loops and edit mode (stdin by default).
+// Standard input goes through the queue; any other stream (tests, the fuzz
+// target) is read directly.
+extern FILE* commandInput;
+
+// Starts the reader thread on standard input; later calls do nothing.  The
+// reads below start it themselves when they first need it.
+void StartInputReader();
+
+// The next line of commandInput as fgets reads it: at most size - 1 bytes, up
+// to and including the line end, then a zero.  Returns the number of bytes
+// stored; 0 at the end of input, when nothing was left to read.  Waits for
+// the line while none is there.
+size_t ReadInputLine(char* out, size_t size);
+
+// True when a whole line, or the end, of standard input is waiting to be
+// read (also when the queue is full of one longer line).  Only standard
+// input is watched; any other commandInput gives false.
+bool InputPending();
+
+// Copies the line that the next ReadInputLine(out, size) would return,
+// without taking it, and returns true; false (out empty) when no whole line
+// of standard input is waiting yet, at the end of input, and for any other
+// commandInput.
+bool PeekInputLine(char* out, size_t size);
+
+// The reader's side of the queue: bytes that arrived, and the end of input.
+// Tests feed the queue through them (with no reader thread running).
+void QueueInputBytes(const char* bytes, size_t length);
+void QueueInputEnd();
+// Empties the queue and forgets its end; from then on standard input is
+// read from the queue without a reader thread (tests only: they feed it).
+void ResetInputQueue();
