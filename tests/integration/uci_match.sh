@@ -2,6 +2,8 @@
 # Matches of tarquen's UCI side against Fairy-Max under xboard, headless:
 # polyglot puts the UCI engine under xboard, so a real UCI client drives it.
 #   uci_match.sh TARQUEN OUTPUT_DIR [SERIES...]
+# With ENGINE_RUNNER=wine and tarquen.exe as TARQUEN, the Windows build plays
+# (the series uci_wine; the default series are the others).
 # Every series runs in OUTPUT_DIR/<series>/ with its PGN (games.pgn),
 # xboard's debug log (debug.log), polyglot's log (polyglot.log) and the output
 # of every tarquen process (engine-*.out); check_uci_match.py judges them.
@@ -42,6 +44,7 @@ series_options() {
     uci_session) echo "-mps 10 -tc 0:15 -inc 0 -adjudicateDrawMoves 100" ;;
     uci_ponder*) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100 -ponder" ;;
     uci_noponder*) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100" ;;
+    uci_wine) echo "-tc 0:15 -inc 0.2 -adjudicateDrawMoves 100" ;;
   esac
 }
 # Options polyglot sets through setoption (the names hold blanks and "Value").
@@ -50,6 +53,7 @@ series_engine_options() {
     uci_blitz) printf 'Hash = 16\n' ;;
     uci_increment) printf 'Hash = 4\nKeep Method = Deep\n' ;;
     uci_session) printf 'Pawn Value = 90\nCastling Incentive = 40\n' ;;
+    uci_wine) printf 'Hash = 16\n' ;;
   esac
 }
 

@@ -1,6 +1,7 @@
 # The Windows console program, cross-compiled with mingw-w64 and run under
 # wine: every protocol transcript must give the same output as on Linux
-# (line ends normalised by the runner).  Skipped, and reported as skipped,
+# (line ends normalised by the runner), and a UCI game through polyglot.
+# Skipped, and reported as skipped,
 # where wine, the cross compiler or python3 is missing.
 find_program(WINE_PROGRAM NAMES wine)
 find_program(MINGW_CXX_PROGRAM NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
@@ -41,6 +42,24 @@ if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
       set_tests_properties(windows_${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
+  # A UCI game through polyglot under xboard, the engine under wine.
+  find_program(WINDOWS_XBOARD_PROGRAM NAMES xboard PATHS /usr/games)
+  find_program(WINDOWS_XVFB_RUN_PROGRAM NAMES xvfb-run)
+  find_program(WINDOWS_FAIRYMAX_PROGRAM NAMES fairymax PATHS /usr/games)
+  find_program(WINDOWS_POLYGLOT_PROGRAM NAMES polyglot PATHS /usr/games)
+  if(WINDOWS_XBOARD_PROGRAM AND WINDOWS_XVFB_RUN_PROGRAM AND WINDOWS_FAIRYMAX_PROGRAM AND WINDOWS_POLYGLOT_PROGRAM)
+    add_test(NAME windows_uci_polyglot_match
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/integration/uci_match.sh ${WINDOWS_BUILD_DIR}/tarquen.exe
+                     ${CMAKE_BINARY_DIR}/uci-match-windows uci_wine)
+    set_tests_properties(windows_uci_polyglot_match PROPERTIES FIXTURES_REQUIRED windows_exe
+                         LABELS "windows;xboard;slow" TIMEOUT 900 SKIP_RETURN_CODE 77
+                         ENVIRONMENT "${WINDOWS_ENVIRONMENT};ENGINE_RUNNER=${WINE_PROGRAM}")
+  else()
+    message(STATUS "Windows UCI match skipped: xboard, xvfb-run, fairymax or polyglot not found")
+    add_test(NAME windows_uci_polyglot_match_skipped
+             COMMAND bash -c "echo 'SKIPPED: xboard, xvfb-run, fairymax or polyglot not installed; no UCI game under wine'; exit 77")
+    set_tests_properties(windows_uci_polyglot_match_skipped PROPERTIES LABELS "windows;slow" SKIP_RETURN_CODE 77)
+  endif()
   add_test(NAME windows_interrupt
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/integration/wine_interrupt.py
                    ${WINE_PROGRAM} ${WINDOWS_BUILD_DIR}/tarquen.exe)
