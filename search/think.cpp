@@ -64,6 +64,12 @@ int iterationDepth = 1;
 Score lineValues[MoveBufferSize];
 int lineValueCount = 0;
 
+// The first move of the last line shown in this search (NoMove: none yet),
+// and the iteration in which the present best move became best, 0 while it
+// is the first move of the ordering.
+Move shownMove = NoMove;
+int bestFoundAt = 0;
+
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
 
 // The stop inside the search.  The first iteration gives every move a real
@@ -94,6 +100,7 @@ void PrintThinkingLine(int depth, Score value) {
   if (depth >= 1 && depth <= PrintableDepth) printedDepth = depth;
   int centiseconds = int((ClockSeconds() - searchStartSeconds) * 100.0);
   unsigned long nodes = searchStats.nodes;
+  shownMove = rootVariations[0]->move;
   Print("%2d ", printedDepth);
   Print("%d ", int(value));
   Print("%d ", centiseconds);
@@ -110,6 +117,25 @@ void PrintThinkingLine(int depth, Score value) {
     Print("\n");
   }
   printedDepth = 0;
+}
+
+// The report of line k (0: the best) of an iteration on the hook.
+void ReportLine(int depth, Score value, int k) {
+  if (k == 0) shownMove = rootVariations[0]->move;
+  thinkingLineHook(depth, value, rootVariations[k], k + 1);
+}
+
+// The move that will be played heads the last line shown.  Where the search
+// stops after another root move became best without a line of its own (the
+// clock cut its iteration short, or, on thinking lines, which come for the
+// first root move only), its line comes now, with the score of its completed
+// search and the depth of the iteration that found it.
+void ShowNewBestLine(Score value) {
+  if (analyzeMode || bestFoundAt == 0 || SameMove(shownMove, rootVariations[0]->move)) return;
+  if (thinkingLineHook != nullptr)
+    ReportLine(bestFoundAt, value, 0);
+  else
+    PrintThinkingLine(bestFoundAt, value);
 }
 
 // Moves root entry i (and its line) to the front; the entries before it move back.
@@ -192,6 +218,7 @@ void SearchRootLines(int d, Move* list, int count, int lineCount, Score& resultS
   if (keptCount == 0) return;
   resultScore = values[kept[0]];
   if (stopSearch) {
+    if (kept[0] != 0) bestFoundAt = d;
     MoveToFront(list, kept[0]);
     return;
   }
@@ -283,6 +310,8 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   searchProgress = {0, 0, 0, NoMove, searchStartSeconds};
   engineColour = sideToMove;
   for (PathMove*& line : rootVariations) line = nullptr;
+  shownMove = NoMove;
+  bestFoundAt = 0;
   memset(&searchStats, 0, sizeof searchStats);
   if (timeBudget >= 3000)
     depthCap = SideToMoveInCheck() ? 8 : DeepestDepth;
@@ -410,13 +439,17 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
         }
       }
       UnmakeMove();
-      if (newBest) MoveToFront(list, i);
+      if (newBest) {
+        MoveToFront(list, i);
+        bestFoundAt = d;
+      }
       if (d > 1 && DeadlineReached()) stopSearch = 1;
       if (stopSearch) break;
       if (resultScore == MateValue - d) {
         if (analyzeMode) {
           shortestMateFound = 1;
         } else {
+          if (thinkingLineHook == nullptr) ShowNewBestLine(resultScore);  // the report follows below
           if (postThinking) PrintText("--> Shortest mate found, stop searching\n");
           stopSearch = 1;
           break;
@@ -427,15 +460,16 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     // An iteration that completed, or found the shortest mate, with its best line.
     if (thinkingLineHook != nullptr && (!stopSearch || resultScore == MateValue - d)) {
       if (rootLineCount > 1) {
-        for (int k = 0; k < lineValueCount; ++k) thinkingLineHook(d, lineValues[k], rootVariations[k], k + 1);
+        for (int k = 0; k < lineValueCount; ++k) ReportLine(d, lineValues[k], k);
       } else {
-        thinkingLineHook(d, resultScore, rootVariations[0], 1);
+        ReportLine(d, resultScore, 0);
       }
     }
     elapsed = ClockSeconds() - searchStartSeconds;
     if (!(list[0].flags & Capture) && d < 16)
       historyTable[sideToMove][list[0].from][list[0].to] += uint16_t(1u << d);
     if (!analyzeMode && resultScore <= -MateBound) {
+      ShowNewBestLine(resultScore);
       if (postThinking) PrintText("--> Best value loses, stop searching\n");
       stopSearch = 1;
       break;
@@ -445,6 +479,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // end of search
+  ShowNewBestLine(resultScore);
   DisarmHardStop();
   resultMove = list[0];
   if (rootVariations[0] != nullptr && rootVariations[0]->next != nullptr) expectedReply = rootVariations[0]->next->move;

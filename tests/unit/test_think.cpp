@@ -1,6 +1,9 @@
 // Search driver: thinking lines, stops, short paths, depth cap, statistics.
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
@@ -81,6 +84,23 @@ class ThinkTest : public SearchFixture {
     return lines;
   }
 
+  // The first move of a thinking line, and a move's text as the lines show it.
+  static std::string FirstMoveOf(const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    for (int i = 0; i < 5; ++i) in >> word;
+    return word;
+  }
+  static std::string MoveTextOf(const Move& played) {
+    MoveText text;
+    SetCaptureSeparator();
+    WriteMoveText(played, text);
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    return word;
+  }
+
   Move move = NoMove;
   Score score = 1234;
 };
@@ -138,8 +158,15 @@ TEST_F(ThinkTest, MateInOneStopsTheSearch) {
   std::string text = Run(5);
   EXPECT_EQ(CoordinateText(move), "d1d8");
   EXPECT_EQ(score, 9999);
-  EXPECT_NE(text.find("--> Shortest mate found, stop searching\n"), std::string::npos) << text;
-  EXPECT_EQ(ThinkingLines(text).size(), 1u) << text;
+  const size_t message = text.find("--> Shortest mate found, stop searching\n");
+  EXPECT_NE(message, std::string::npos) << text;
+  // The mate is the second root move of the first iteration: its line comes
+  // before the message, after the first move's.
+  std::vector<std::string> lines = ThinkingLines(text);
+  ASSERT_EQ(lines.size(), 2u) << text;
+  EXPECT_EQ(lines[1].rfind(" 1 9999 ", 0), 0u) << text;
+  EXPECT_EQ(FirstMoveOf(lines[1]), MoveTextOf(move));
+  EXPECT_LT(text.find(lines[1]), message);
 }
 
 TEST_F(ThinkTest, InAnalyzeModeTheSearchGoesOnAndEditedPositionsCarryTheMark) {
@@ -188,9 +215,12 @@ TEST_F(ThinkTest, MoveNowPlaysAfterOneCompleteIteration) {
   EXPECT_TRUE(SameMove(move, bestAtOne));
   EXPECT_EQ(score, scoreAtOne);
   EXPECT_EQ(moveNow, 0);
+  // The first root move's line, then the line of the move that beat it.
   std::vector<std::string> lines = ThinkingLines(text);
-  ASSERT_EQ(lines.size(), 1u) << text;
+  ASSERT_EQ(lines.size(), 2u) << text;
   EXPECT_EQ(lines[0].substr(0, 3), " 1 ");
+  EXPECT_EQ(lines[1].substr(0, 3 + std::to_string(score).size() + 1), " 1 " + std::to_string(score) + " ");
+  EXPECT_EQ(FirstMoveOf(lines[1]), MoveTextOf(move));
 }
 
 TEST_F(ThinkTest, DepthZeroAndNegativeDepth) {
@@ -443,6 +473,89 @@ TEST_F(ThinkTest, SlotTagsFollowTheEntriesUnderEveryKeepMethod) {
     EXPECT_EQ(uint32_t(filled), CountFilledEntries());
     FreeVariation(slot);
     slot = nullptr;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the iteration reports of the UCI side show: depth, score, first move,
+// and the nodes searched when each came.
+struct Report {
+  int depth;
+  Score value;
+  Move first;
+  uint32_t nodes;
+};
+std::vector<Report> reports;
+void RecordReport(int depth, Score value, const PathMove* variation, int lineNumber) {
+  if (lineNumber == 1) reports.push_back({depth, value, variation->move, searchStats.nodes});
+}
+
+// The clock stop of the test below: once the root move `trigger` is under
+// search after `nodesBefore` nodes, the poll waits until the budget is spent,
+// so that the search stops as soon as that root move is done.  Every node polls.
+Move trigger = NoMove;
+uint32_t nodesBefore = 0;
+int64_t budgetEnd = 0;
+bool triggered = false;
+void StopAfterTheTrigger() {
+  clockPolls = 4095;
+  if (triggered || ply <= startPly || searchStats.nodes <= nodesBefore || !SameMove(plies[startPly].move, trigger))
+    return;
+  triggered = true;
+  while (ClockMilliseconds() <= budgetEnd) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// An iteration that the clock cuts short after a later root move became best
+// in it: that move is played, and the last line shown (thinking line or UCI
+// report) begins with it, at that iteration's depth, with its searched score.
+TEST_F(ThinkTest, MovePlayedHeadsTheLastLineWhenTheClockCutsAnIterationShort) {
+  // Qd1-d3 is best to depth 3; in iteration 4 Qd1-d2 beats it, and at depth
+  // 5 Qd1-d3 is best again.
+  const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9";
+  SetUpPosition(fen);
+  reports.clear();
+  thinkingLineHook = RecordReport;
+  Run(5);
+  thinkingLineHook = nullptr;
+  ASSERT_EQ(reports.size(), 5u);
+  ASSERT_TRUE(SameMove(reports[2].first, FindMove("d1d3")));
+  ASSERT_TRUE(SameMove(reports[3].first, FindMove("d1d2")));
+  ASSERT_TRUE(SameMove(reports[4].first, FindMove("d1d3")));
+  const Report four = reports[3];
+  const uint32_t nodesOfThree = reports[2].nodes;
+  for (const bool uci : {true, false}) {
+    SCOPED_TRACE(uci ? "UCI reports" : "thinking lines");
+    SetUpPosition(fen);
+    reports.clear();
+    thinkingLineHook = uci ? RecordReport : nullptr;
+    trigger = four.first;
+    nodesBefore = nodesOfThree;
+    triggered = false;
+    timeBudget = 300;
+    hardTimeLimit = 600000;
+    budgetEnd = ClockMilliseconds() + timeBudget + 50;
+    searchPollHook = StopAfterTheTrigger;
+    const std::string text = Run(8);
+    searchPollHook = nullptr;
+    thinkingLineHook = nullptr;
+    ASSERT_TRUE(triggered);
+    EXPECT_TRUE(SameMove(move, four.first)) << CoordinateText(move);
+    EXPECT_EQ(score, four.value);
+    if (uci) {
+      ASSERT_FALSE(reports.empty());
+      EXPECT_EQ(reports.size(), 4u);
+      EXPECT_EQ(reports.back().depth, 4);
+      EXPECT_EQ(reports.back().value, four.value);
+      EXPECT_TRUE(SameMove(reports.back().first, four.first));
+    } else {
+      const std::vector<std::string> lines = ThinkingLines(text);
+      ASSERT_FALSE(lines.empty()) << text;
+      EXPECT_EQ(lines.back().rfind(" 4 " + std::to_string(four.value) + " ", 0), 0u) << text;
+      EXPECT_EQ(FirstMoveOf(lines.back()), MoveTextOf(four.first)) << text;
+    }
   }
 }
 
