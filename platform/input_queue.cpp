@@ -112,8 +112,11 @@ DWORD WINAPI ReaderThread(void*) {
   bool heldReturn = false;
   for (;;) {
     DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);
     const bool read = input != nullptr && input != INVALID_HANDLE_VALUE &&
                       ReadFile(input, chunk + 1, DWORD(ReadChunk), &got, nullptr) && got > 0;
+    // Ctrl+C at a console ends the read that waits, not the input.
+    if (!read && GetLastError() == ERROR_OPERATION_ABORTED) continue;
     char* text = chunk + 1;
     size_t length = read ? size_t(got) : 0;
     if (heldReturn && !(length > 0 && text[0] == '\n')) {
