@@ -52,6 +52,9 @@ class ThinkTest : public SearchFixture {
     resignOn = 0;
     settings.showHashStats = 0;
     hardTimeLimit = HardLimitIsBudget;
+    rootLineCount = 1;
+    thinkingLineHook = nullptr;
+    searchPollHook = nullptr;
     SearchFixture::TearDown();
   }
 
@@ -510,27 +513,33 @@ void StopAfterTheTrigger() {
 
 // An iteration that the clock cuts short after a later root move became best
 // in it: that move is played, and the last line shown (thinking line or UCI
-// report) begins with it, at that iteration's depth, with its searched score.
+// report, of one best line or of several) begins with it, at that
+// iteration's depth, with its searched score.
 TEST_F(ThinkTest, MovePlayedHeadsTheLastLineWhenTheClockCutsAnIterationShort) {
   // Qd1-d3 is best to depth 3; in iteration 4 Qd1-d2 beats it, and at depth
-  // 5 Qd1-d3 is best again.
+  // 5 Qd1-d3 is best again (with one best line and with two).
   const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9";
-  SetUpPosition(fen);
-  reports.clear();
-  thinkingLineHook = RecordReport;
-  Run(5);
-  thinkingLineHook = nullptr;
-  ASSERT_EQ(reports.size(), 5u);
-  ASSERT_TRUE(SameMove(reports[2].first, FindMove("d1d3")));
-  ASSERT_TRUE(SameMove(reports[3].first, FindMove("d1d2")));
-  ASSERT_TRUE(SameMove(reports[4].first, FindMove("d1d3")));
-  const Report four = reports[3];
-  const uint32_t nodesOfThree = reports[2].nodes;
-  for (const bool uci : {true, false}) {
-    SCOPED_TRACE(uci ? "UCI reports" : "thinking lines");
+  const struct {
+    int lines;
+    bool uci;
+  } modes[] = {{1, true}, {2, true}, {1, false}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(std::string(mode.uci ? "UCI reports, " : "thinking lines, ") + std::to_string(mode.lines) + " lines");
+    rootLineCount = mode.lines;
     SetUpPosition(fen);
     reports.clear();
-    thinkingLineHook = uci ? RecordReport : nullptr;
+    thinkingLineHook = RecordReport;
+    Run(5);
+    ASSERT_EQ(reports.size(), 5u);
+    ASSERT_TRUE(SameMove(reports[2].first, FindMove("d1d3")));
+    ASSERT_TRUE(SameMove(reports[3].first, FindMove("d1d2")));
+    ASSERT_TRUE(SameMove(reports[4].first, FindMove("d1d3")));
+    const Report four = reports[3];
+    const uint32_t nodesOfThree = reports[2].nodes;
+
+    SetUpPosition(fen);
+    reports.clear();
+    thinkingLineHook = mode.uci ? RecordReport : nullptr;
     trigger = four.first;
     nodesBefore = nodesOfThree;
     triggered = false;
@@ -541,10 +550,11 @@ TEST_F(ThinkTest, MovePlayedHeadsTheLastLineWhenTheClockCutsAnIterationShort) {
     const std::string text = Run(8);
     searchPollHook = nullptr;
     thinkingLineHook = nullptr;
+    rootLineCount = 1;
     ASSERT_TRUE(triggered);
     EXPECT_TRUE(SameMove(move, four.first)) << CoordinateText(move);
     EXPECT_EQ(score, four.value);
-    if (uci) {
+    if (mode.uci) {
       ASSERT_FALSE(reports.empty());
       EXPECT_EQ(reports.size(), 4u);
       EXPECT_EQ(reports.back().depth, 4);
