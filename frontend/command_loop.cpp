@@ -10,9 +10,11 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
+#include "frontend/command_words.h"
 #include "frontend/edit_position.h"
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
+#include "frontend/ponder.h"
 #include "frontend/show_board.h"
 #include "frontend/startup.h"
 #include "frontend/take_back.h"
@@ -37,6 +39,10 @@ static int lineWaiting = 0;
 static int inputEnded = 0;
 // The earliest time at which the line being handled may have been sent.
 static int64_t lineArrival = 0;
+// After the engine's move with pondering on: the reply it expects, searched
+// next unless a line waits.
+static int ponderDue = 0;
+static Move expectedMove = NoMove;
 
 void ResetFrontEndState() {
   engineColour = Black;
@@ -54,6 +60,9 @@ void ResetFrontEndState() {
   analysisDue = 0;
   lineWaiting = 0;
   inputEnded = 0;
+  ponderEnabled = 0;
+  ponderDue = 0;
+  pondered.valid = false;
   searchDepth = 96;
   timeBudget = 0;
   movesPerControl = 40;
@@ -79,85 +88,6 @@ void ResetFrontEndState() {
   ResetGameEndState();
 }
 
-static int32_t ClampToInt32(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return int32_t(value);
-}
-
-// One decimal number the way "%d" scans it (blanks, sign, digits), clamped to
-// 32 bits instead of overflowing.  Advances text past it; false when none.
-static bool ScanNumber(const char*& text, int32_t& value) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p < '0' || *p > '9') return false;
-  int64_t magnitude = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (magnitude <= int64_t(INT32_MAX) + 1) magnitude = magnitude * 10 + (*p - '0');
-  }
-  value = ClampToInt32(negative ? -magnitude : magnitude);
-  text = p;
-  return true;
-}
-
-// Seconds with an optional fraction ("5", "0.1", "2.75"), as milliseconds,
-// clamped to 32 bits.  Advances text past it; false when there is none.
-static bool ScanSeconds(const char*& text, int32_t& milliseconds) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  const bool wholeDigits = *p >= '0' && *p <= '9';
-  if (!wholeDigits && !(*p == '.' && p[1] >= '0' && p[1] <= '9')) return false;
-  int64_t ms = 0;
-  for (; *p >= '0' && *p <= '9'; ++p)
-    if (ms <= int64_t(INT32_MAX)) ms = ms * 10 + (*p - '0') * 1000;
-  if (*p == '.') {
-    ++p;
-    int64_t scale = 100;
-    for (; *p >= '0' && *p <= '9'; ++p, scale /= 10) ms += (*p - '0') * scale;
-  }
-  milliseconds = ClampToInt32(negative ? -ms : ms);
-  text = p;
-  return true;
-}
-
-// The text after the first word of the line.
-static const char* AfterFirstWord(const char* line) {
-  const char* p = line;
-  while (*p == ' ' || *p == '\t') ++p;
-  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
-  return p;
-}
-
-// The next word (as "%s" scans it) into out, at most size - 1 characters.
-static bool ScanWord(const char* text, char* out, size_t size) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
-  size_t n = 0;
-  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\v' && *p != '\f') {
-    if (n + 1 < size) out[n++] = *p;
-    ++p;
-  }
-  out[n] = '\0';
-  return n > 0;
-}
-
-static bool LineNumber(int32_t& value) {
-  const char* p = AfterFirstWord(inputLine);
-  return ScanNumber(p, value);
-}
-
-static void TakeFirstWord() {
-  const char* p = inputLine;
-  while (*p == ' ' || *p == '\t') ++p;
-  size_t n = 0;
-  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && n + 1 < sizeof wordBuffer)
-    wordBuffer[n++] = *p++;
-  wordBuffer[n] = '\0';
-}
 
 static void PrintFeatures() {
   PrintText("feature colors=1\n");
@@ -224,8 +154,16 @@ static bool EngineMove() {
   EndgameTest();
   MaterialCensus();
   PlanMoveTime();
-  moveClockStart = lineArrival;
-  Think(int8_t(searchDepth), lastBestMove, searchScore);
+  if (pondered.valid && pondered.key == plies[ply].key) {
+    // The ponder search on this very position was this move's search.
+    lastBestMove = pondered.move;
+    searchScore = pondered.score;
+  } else {
+    moveClockStart = lineArrival;
+    Think(int8_t(searchDepth), lastBestMove, searchScore);
+  }
+  pondered.valid = false;
+  const Move reply = expectedReply;
   // Whatever the GUI sends from here on it sent after this search.
   lineArrival = ClockMilliseconds();
   if (lastBestMove.from == 0) {
@@ -265,6 +203,10 @@ static bool EngineMove() {
   ApplyDrawOffers();
   EndOutputBlock();
   MakeMove(lastBestMove);
+  if (ponderEnabled && !forceMode && reply.from != 0) {
+    expectedMove = reply;
+    ponderDue = 1;
+  }
   return true;
 }
 
@@ -574,7 +516,11 @@ static void Dispatch() {
   } else if (Is("xboard")) {
     xboardMode = 1;
     PrintText("feature done=0\n");
-  } else if (Is("computer") || Is("easy") || Is("hard") || Is("accepted") || Is("rejected")) {
+  } else if (Is("hard")) {
+    ponderEnabled = 1;
+  } else if (Is("easy")) {
+    ponderEnabled = 0;
+  } else if (Is("computer") || Is("accepted") || Is("rejected")) {
     // ignored
   } else {
     MoveOrUnknown();
@@ -651,6 +597,30 @@ static bool AnalysisInputEndsSearch() {
   return lineWaiting || inputEnded;
 }
 
+// A clock line ("time", "otim") that came during a ponder search.
+static void CarryOutClockLine(const char* line) {
+  strncpy(inputLine, line, sizeof inputLine - 1);
+  inputLine[sizeof inputLine - 1] = '\0';
+  TakeFirstWord();
+  Dispatch();
+}
+
+// Thinks on the opponent's time; the expected move, when it came, is played
+// as if read here, and the engine's move then comes from that search.
+static void Ponder() {
+  ponderDue = 0;
+  static const PonderHooks hooks = {CarryOutClockLine, PlanMoveTime};
+  char line[sizeof inputLine];
+  const bool came = PonderOnReply(expectedMove, hooks, line, sizeof line);
+  // The line that ended the search came just now.
+  lineArrival = ClockMilliseconds();
+  if (!came) return;
+  memcpy(inputLine, line, sizeof inputLine);
+  HandleLine();
+  // The search is only the engine's move if the engine is on move now.
+  if (engineColour != sideToMove || forceMode) pondered.valid = false;
+}
+
 int CommandLoop() {
   bestScore = 0.0f;
   forceMode = 1;
@@ -665,6 +635,10 @@ int CommandLoop() {
     }
     if (analyzeMode && analysisDue) {
       Analyse();
+      continue;
+    }
+    if (ponderDue && !lineWaiting && !inputEnded) {
+      Ponder();
       continue;
     }
     if (lineWaiting) {

@@ -39,6 +39,7 @@ Move rootMoveFilter[MoveBufferSize];
 int rootMoveFilterCount = 0;
 Move expectedReply = NoMove;
 SearchProgress searchProgress = {0, 0, 0, NoMove, 0.0};
+const char* ponderHint = nullptr;
 
 namespace {
 
@@ -105,6 +106,7 @@ void PrintThinkingLine(int depth, Score value) {
   Print("%d ", int(value));
   Print("%d ", centiseconds);
   Print("%lu ", nodes);
+  if (ponderHint != nullptr) Print("%-8s", ponderHint);
   PrintVariation(rootVariations[0]);
   if (positionEdited && shortestMateFound) Print(" (%s)", "--> Shortest mate found!");
   Print("\n");
@@ -113,6 +115,7 @@ void PrintThinkingLine(int depth, Score value) {
     Print("tellics whisper kibitz %d ", int(value));
     Print("tellics whisper kibitz %d ", centiseconds);
     Print("tellics whisper kibitz %lu ", nodes);
+    if (ponderHint != nullptr) Print("%-8s", ponderHint);
     PrintVariation(rootVariations[0]);
     Print("\n");
   }
@@ -284,6 +287,12 @@ void RestartSearchClock(int32_t budget, int32_t hardLimit) {
   deadline = clockStart + budget;
   hardDeadline = clockStart + clockHardLimit;
   ArmHardStop(iterationDepth, clockStart, clockHardLimit);
+  // A budget already spent ends the search at once, once its first
+  // iteration is complete: the last completed iteration is the move.
+  if (budget <= 0 && iterationDepth > 1) {
+    stopSearch = 1;
+    searchAborted = 1;
+  }
 }
 
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {

@@ -44,9 +44,16 @@ extern int rootMoveFilterCount;
 // expects), NoMove when the line had none.
 extern Move expectedReply;
 
+// While set, the thinking lines show this move text before the line: the
+// reply a ponder search assumes, so that its lines read from the position
+// the GUI shows.
+extern const char* ponderHint;
+
 // The time limits of the running search counted again from now: a budget
 // and a hard limit as in timeBudget and hardTimeLimit.  For a search that
 // ran without a limit and now has one (a ponder search whose move came).
+// A budget of 0 or less stops it at once unless its first iteration is
+// still running.
 void RestartSearchClock(int32_t budget, int32_t hardLimit);
 
 // Where the running (or the last) search stands: the iteration, the root

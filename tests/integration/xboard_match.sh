@@ -28,7 +28,7 @@ done
 xboard=$(command -v xboard)
 fairymax=$(command -v fairymax)
 
-all_series=(blitz increment session positions settings claims fixed sudden control)
+all_series=(blitz increment session positions settings claims fixed sudden control ponder)
 [ $# -gt 0 ] && all_series=("$@")
 
 # name: games, time control options, quit mode, settings file, position file
@@ -49,6 +49,8 @@ series_options() {
     fixed) echo "-st 0:01 -adjudicateDrawMoves 50" ;;
     sudden) echo "-tc 0:02 -inc 0 -adjudicateDrawMoves 100" ;;
     control) echo "-mps 40 -tc 0:05 -adjudicateDrawMoves 100" ;;
+    # Both engines think on the opponent's time (xboard sends "hard").
+    ponder) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100 -ponder" ;;
     custom) echo "${SERIES_OPTIONS:-}" ;;
   esac
 }
@@ -82,8 +84,8 @@ run_series() {
     setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
       -fcp "$here/engine_wrapper.sh" -fd "$dir/tarquen" \
       -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \
-      -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseSecond false \
-      -autoCallFlag true -testClaims true -saveSettingsOnExit false -xponder \
+      -xponder -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseSecond false \
+      -autoCallFlag true -testClaims true -saveSettingsOnExit false \
       -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
       </dev/null >"$dir/xboard.log" 2>&1 &
   watch_series "$dir" $! "$start" "$limit"

@@ -1,0 +1,86 @@
+// The words and numbers of an xboard command line.
+#include "frontend/command_words.h"
+
+#include <climits>
+
+#include "frontend/frontend_state.h"
+
+int32_t ClampToInt32(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return int32_t(value);
+}
+
+// One decimal number the way "%d" scans it (blanks, sign, digits), clamped to
+// 32 bits instead of overflowing.  Advances text past it; false when none.
+bool ScanNumber(const char*& text, int32_t& value) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  int64_t magnitude = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (magnitude <= int64_t(INT32_MAX) + 1) magnitude = magnitude * 10 + (*p - '0');
+  }
+  value = ClampToInt32(negative ? -magnitude : magnitude);
+  text = p;
+  return true;
+}
+
+// Seconds with an optional fraction ("5", "0.1", "2.75"), as milliseconds,
+// clamped to 32 bits.  Advances text past it; false when there is none.
+bool ScanSeconds(const char*& text, int32_t& milliseconds) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  const bool wholeDigits = *p >= '0' && *p <= '9';
+  if (!wholeDigits && !(*p == '.' && p[1] >= '0' && p[1] <= '9')) return false;
+  int64_t ms = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (ms <= int64_t(INT32_MAX)) ms = ms * 10 + (*p - '0') * 1000;
+  if (*p == '.') {
+    ++p;
+    int64_t scale = 100;
+    for (; *p >= '0' && *p <= '9'; ++p, scale /= 10) ms += (*p - '0') * scale;
+  }
+  milliseconds = ClampToInt32(negative ? -ms : ms);
+  text = p;
+  return true;
+}
+
+// The text after the first word of the line.
+const char* AfterFirstWord(const char* line) {
+  const char* p = line;
+  while (*p == ' ' || *p == '\t') ++p;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+// The next word (as "%s" scans it) into out, at most size - 1 characters.
+bool ScanWord(const char* text, char* out, size_t size) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  size_t n = 0;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\v' && *p != '\f') {
+    if (n + 1 < size) out[n++] = *p;
+    ++p;
+  }
+  out[n] = '\0';
+  return n > 0;
+}
+
+bool LineNumber(int32_t& value) {
+  const char* p = AfterFirstWord(inputLine);
+  return ScanNumber(p, value);
+}
+
+void TakeFirstWord() {
+  const char* p = inputLine;
+  while (*p == ' ' || *p == '\t') ++p;
+  size_t n = 0;
+  while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && n + 1 < sizeof wordBuffer)
+    wordBuffer[n++] = *p++;
+  wordBuffer[n] = '\0';
+}
