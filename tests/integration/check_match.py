@@ -77,6 +77,27 @@ def judge_games(games, problems, check_claims=True):
     return tally, illegal, forfeits, claims
 
 
+def count_ponder_hits(debug):
+    """The ponder searches of tarquen (the first engine) in the debug log and
+    how often the opponent's move was the reply they assumed."""
+    ponders = hits = 0
+    hint = None
+    after_move = False
+    for line in debug.split("\n"):
+        if re.match(r"^\d+ <first : move \S+$", line):
+            after_move, hint = True, None
+        elif after_move:
+            thinking = re.match(r"^\d+ <first : +\d+ -?\d+ \d+ \d+ +[KQRBN]?([a-h][1-8])[-x]([a-h][1-8])", line)
+            if thinking and hint is None:
+                hint = thinking.group(1) + thinking.group(2)
+                ponders += 1
+            reply = re.match(r"^\d+ >first : ([a-h][1-8][a-h][1-8])[qrbn]?$", line)
+            if reply:
+                hits += hint == reply.group(1)
+                after_move = False
+    return ponders, hits
+
+
 def main(directory, expected_games, quit_mode):
     name = os.path.basename(directory.rstrip("/"))
     problems = []
@@ -205,6 +226,15 @@ def main(directory, expected_games, quit_mode):
         median = shares[len(shares) // 2] if shares else 0.0
         print("  clock left at the last move of each game (s): %s; median share of the first clock used %.0f%%"
               % (left, median))
+
+    # With pondering on, tarquen thinks while the opponent is on move: its
+    # thinking lines after its own move start with the reply it expects, and
+    # that reply comes now and then.
+    ponders, hits = count_ponder_hits(debug)
+    if name == "ponder":
+        print("  ponder searches %d, the expected reply came %d times" % (ponders, hits))
+        if ponders == 0 or hits == 0:
+            problems.append("pondering on, but %d ponder searches and %d expected replies" % (ponders, hits))
 
     seconds = read(os.path.join(directory, "seconds")).strip() or "?"
     print("series %s: %d games (%d in the PGN) in %s s; tarquen +%d =%d -%d; illegal moves %d, forfeits %d, "
