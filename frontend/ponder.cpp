@@ -31,6 +31,7 @@ int32_t ownBudget = 0;
 int32_t ownHardLimit = 0;
 char* hitBuffer = nullptr;
 size_t hitSize = 0;
+int postedThinking = 0;    // the thinking output switch, held while a search for nothing ends
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -84,8 +85,10 @@ void PollWhilePondering() {
     break;  // another move or command: the ponder search was for nothing
   }
   if (InputPending()) {
+    // The search was for nothing: it ends without showing more lines.
     stopSearch = 1;
     searchAborted = 1;
+    postThinking = 0;
   }
 }
 
@@ -125,12 +128,14 @@ bool PonderOnReply(const Move& reply, const PonderHooks& hooks, char* hitLine, s
   hardTimeLimit = HardLimitIsBudget;
   ponderStart = ClockMilliseconds();
   ponderHint = hint;
+  postedThinking = postThinking;
   searchPollHook = PollWhilePondering;
   Move best = NoMove;
   Score score = 0;
   Think(int8_t(searchDepth), best, score);
   searchPollHook = nullptr;
   ponderHint = nullptr;
+  postThinking = postedThinking;
   RestoreOwnLimits();
   if (!moveCame) depthCap = savedDepthCap;
   if (moveCame && best.from != 0) pondered = {true, plies[ply].key, best, score};
