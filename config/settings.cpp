@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/file_places.h"
 #include "platform/platform.h"
 
 const char* const SettingsFileName = "tarquen.ini";
@@ -213,27 +215,53 @@ static bool ReadWord(FILE* file, char* word, int capacity, bool& hasNul) {
   return true;
 }
 
+// The file opened for reading, or null when it is missing or unreadable.
+static FILE* OpenForReading(const char* name) {
+  FILE* file = fopen(name, "r");
+  if (file == nullptr) return nullptr;
+  // A directory opens on some systems but cannot be read: it counts as missing.
+  const int first = getc(file);
+  if (first == EOF && ferror(file)) {
+    fclose(file);
+    return nullptr;
+  }
+  if (first != EOF) ungetc(first, file);
+  return file;
+}
+
+// A settings file of the given plain name outside the working folder: the
+// user's (in the folder "tarquen" of the user's configuration folder), then
+// the one installed with the program (share/tarquen beside the folder of the
+// program, so that any installation prefix works).  Its path goes to path.
+static FILE* OpenElsewhere(const char* name, std::string& path) {
+  const std::string user = UserConfigFolder();
+  if (!user.empty()) {
+    path = user + PathSeparator + "tarquen" + PathSeparator + name;
+    if (FILE* file = OpenForReading(path.c_str())) return file;
+  }
+  const std::string program = ExecutableFolder();
+  if (!program.empty()) {
+    const size_t parentEnd = program.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    const std::string prefix = parentEnd != std::string::npos ? program.substr(0, parentEnd) : program + PathSeparator + "..";
+    path = prefix + PathSeparator + "share" + PathSeparator + "tarquen" + PathSeparator + name;
+    if (FILE* file = OpenForReading(path.c_str())) return file;
+  }
+  return nullptr;
+}
+
 void ReadSettings(const char* fileName) {
   timeAdjust = 0;
   settings.timeAdjustValue = 0;
 
-  FILE* file = fopen(fileName, "r");
-  // A directory opens on some systems but cannot be read: it counts as missing.
-  int first = EOF;
-  if (file != nullptr) {
-    first = getc(file);
-    if (first == EOF && ferror(file)) {
-      fclose(file);
-      file = nullptr;
-    } else if (first != EOF) {
-      ungetc(first, file);
-    }
-  }
+  FILE* file = OpenForReading(fileName);
+  std::string elsewhere;
+  // Without the working folder's file: the user's, then the installed one.
+  if (file == nullptr && strpbrk(fileName, "/\\") == nullptr) file = OpenElsewhere(fileName, elsewhere);
   if (file == nullptr) {
     Print("\nNo %s file found - setting internal default values.\n\n", fileName);
     return;
   }
-  Print("\n%s found. Loading values....   \n\n", fileName);
+  Print("\n%s found. Loading values....   \n\n", elsewhere.empty() ? fileName : elsewhere.c_str());
 
   static char key[MaxKeyLength + 1];
   static char value[MaxValueLength + 1];

@@ -19,6 +19,18 @@ check_engine_runs() {
   grep -q 'tarquen terminating!' <<<"$output" || fail "$engine does not end on quit"
 }
 
+# Started from an empty folder, with no settings file of the user, the
+# installed engine reads the settings file installed beside it.
+check_reads_installed_settings() {
+  local engine=$1 installed=$2 folder output
+  folder=$(mktemp -d "$scratch/empty.XXXXXX")
+  output=$(cd "$folder" && printf 'xboard\nnew\nquit\n' | XDG_CONFIG_HOME="$folder/no-config" "$engine")
+  grep -qxF "$installed found. Loading values....   " <<<"$output" ||
+    fail "$engine started in an empty folder does not read $installed"
+  grep -qxF "[tarquen] time adjust  = 70 (default)" <<<"$output" ||
+    fail "$engine does not take time_adjust from $installed"
+}
+
 # Every key of the example settings file and every option is in the manual.
 check_manual() {
   local page=$1 key option
@@ -43,7 +55,8 @@ for file in usr/local/bin/tarquen usr/local/share/man/man6/tarquen.6 \
             usr/local/share/tarquen/tarquen.ini usr/local/share/doc/tarquen/README.md; do
   [ -f "$root/$file" ] || fail "installed tree lacks $file"
 done
-[ -x "$root/usr/local/bin/tarquen" ] && check_engine_runs "$root/usr/local/bin/tarquen"
+[ -x "$root/usr/local/bin/tarquen" ] && check_engine_runs "$root/usr/local/bin/tarquen" &&
+  check_reads_installed_settings "$root/usr/local/bin/tarquen" "$root/usr/local/share/tarquen/tarquen.ini"
 [ -f "$root/usr/local/share/man/man6/tarquen.6" ] && check_manual "$root/usr/local/share/man/man6/tarquen.6"
 unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/local/(bin/tarquen|share/man/man6/tarquen\.6|share/tarquen/tarquen\.ini|share/doc/tarquen/README\.md)$' || true)
 [ -z "$unexpected" ] || fail "unexpected installed files: $unexpected"
@@ -69,6 +82,7 @@ else
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "package section is not games"
     dpkg-deb -x "$deb" "$scratch/unpacked"
     check_engine_runs "$scratch/unpacked/usr/bin/tarquen"
+    check_reads_installed_settings "$scratch/unpacked/usr/bin/tarquen" "$scratch/unpacked/usr/share/tarquen/tarquen.ini"
   fi
 fi
 

@@ -171,8 +171,11 @@ def run(transcript, command):
         elif transcript.ini is not None:
             with open(os.path.join(workdir, "tarquen.ini"), "wb") as handle:
                 handle.write(b"".join(line + b"\n" for line in transcript.ini))
+        # No settings file of the user's own: the engine's configuration
+        # folder is the empty working folder.
+        environment = dict(os.environ, XDG_CONFIG_HOME=workdir)
         process = subprocess.Popen(command + transcript.args, cwd=workdir, stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
         chunks = []
         arrivals = []  # (time, output length so far) of every piece read
 

@@ -240,6 +240,72 @@ TEST_F(Settings, MissingFileMessageNamesTarquenIni) {
   EXPECT_EQ(settings.pawnValue, 80);
 }
 
+#if !defined(_WIN32)
+// Without a file in the working folder the user's is read ($XDG_CONFIG_HOME,
+// else $HOME/.config, each in its folder "tarquen"), and the line that
+// announces it names it; the working folder's file comes first.
+TEST_F(Settings, UsersFileWhereTheWorkingFolderHasNone) {
+  const std::string base = ::testing::TempDir() + "tarquen_settings_search";
+  const std::string work = base + "/work", xdg = base + "/xdg", home = base + "/home";
+  for (const std::string& dir : {base, work, xdg, xdg + "/tarquen", home, home + "/.config", home + "/.config/tarquen"})
+    mkdir(dir.c_str(), 0700);
+  const auto write = [&](const std::string& path, const char* text) {
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs(text, f);
+    fclose(f);
+    files.push_back(path);
+  };
+  write(xdg + "/tarquen/tarquen.ini", "*pawn_value 91\n");
+  write(home + "/.config/tarquen/tarquen.ini", "*pawn_value 92\n");
+  const char* oldXdg = getenv("XDG_CONFIG_HOME");
+  const char* oldHome = getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(work.c_str()), 0);
+
+  const struct {
+    const char* xdg;  // null: unset
+    bool workFile;
+    std::string found;
+    int pawn;
+  } cases[] = {
+      {xdg.c_str(), false, xdg + "/tarquen/tarquen.ini", 91},
+      {nullptr, false, home + "/.config/tarquen/tarquen.ini", 92},
+      {"", false, home + "/.config/tarquen/tarquen.ini", 92},  // empty counts as unset
+      {xdg.c_str(), true, "tarquen.ini", 93},
+  };
+  setenv("HOME", home.c_str(), 1);
+  for (const auto& c : cases) {
+    if (c.xdg != nullptr)
+      setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    if (c.workFile) write(work + "/tarquen.ini", "*pawn_value 93\n");
+    OutputCapture capture;
+    ReadSettings(SettingsFileName);
+    const std::string head = "\n" + c.found + " found. Loading values....   \n\n";
+    EXPECT_EQ(capture.Text().substr(0, head.size()), head);
+    EXPECT_EQ(settings.pawnValue, c.pawn) << c.found;
+  }
+  // A path with a folder is read from there only.
+  {
+    OutputCapture capture;
+    ReadSettings("no_such_dir_for_tarquen/tarquen.ini");
+    EXPECT_EQ(capture.Text(), "\nNo no_such_dir_for_tarquen/tarquen.ini file found - setting internal default values.\n\n");
+  }
+
+  EXPECT_EQ(chdir(previous), 0);
+  if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  for (const std::string& f : files) remove(f.c_str());
+  files.clear();
+  for (const std::string& dir : {home + "/.config/tarquen", home + "/.config", home, xdg + "/tarquen", xdg, work, base})
+    rmdir(dir.c_str());
+}
+#endif
+
 TEST_F(Settings, DirectoryCountsAsMissing) {
   const std::string dir = ::testing::TempDir() + "tarquen_settings_dir.ini";
 #if defined(_WIN32)
