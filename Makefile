@@ -8,11 +8,17 @@ CMAKE_FLAGS ?=
 
 all: release
 
+CONFIGURE_RELEASE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+
 release:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: release
+# Only the engine (with the profile its optimised build is trained on), not
+# the tests, before it starts.
+run:
+	$(CONFIGURE_RELEASE)
+	cmake --build $(BUILD) -j $(JOBS) --target tarquen
 	cd $(BUILD) && ./tarquen
 
 test: release

@@ -31,9 +31,12 @@ check_reads_installed_settings() {
     fail "$engine does not take time_adjust from $installed"
 }
 
-# Every key of the example settings file and every option is in the manual.
+# Every key of the example settings file and every option is in the manual
+# (gzipped).
 check_manual() {
   local page=$1 key option
+  page=$(mktemp "$scratch/manual.XXXXXX")
+  gzip -dc "$1" >"$page" || fail "$1 is not gzipped"
   grep -q '^\.TH TARQUEN 6 ' "$page" || fail "$page has no TARQUEN(6) title"
   for section in NAME SYNOPSIS OPTIONS COMMANDS SETTINGS FILES; do
     grep -q "^\.SH $section" "$page" || fail "manual page lacks section $section"
@@ -51,14 +54,15 @@ check_manual() {
 echo "== make install into a scratch root (DESTDIR, prefix /usr/local)"
 root="$scratch/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr/local >/dev/null
-for file in usr/local/bin/tarquen usr/local/share/man/man6/tarquen.6 \
-            usr/local/share/tarquen/tarquen.ini usr/local/share/doc/tarquen/README.md; do
+for file in usr/local/bin/tarquen usr/local/share/man/man6/tarquen.6.gz usr/local/share/tarquen/tarquen.ini \
+            usr/local/share/doc/tarquen/README.md usr/local/share/doc/tarquen/copyright \
+            usr/local/share/doc/tarquen/changelog.gz; do
   [ -f "$root/$file" ] || fail "installed tree lacks $file"
 done
 [ -x "$root/usr/local/bin/tarquen" ] && check_engine_runs "$root/usr/local/bin/tarquen" &&
   check_reads_installed_settings "$root/usr/local/bin/tarquen" "$root/usr/local/share/tarquen/tarquen.ini"
-[ -f "$root/usr/local/share/man/man6/tarquen.6" ] && check_manual "$root/usr/local/share/man/man6/tarquen.6"
-unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/local/(bin/tarquen|share/man/man6/tarquen\.6|share/tarquen/tarquen\.ini|share/doc/tarquen/README\.md)$' || true)
+[ -f "$root/usr/local/share/man/man6/tarquen.6.gz" ] && check_manual "$root/usr/local/share/man/man6/tarquen.6.gz"
+unexpected=$(cd "$root" && find . -type f | grep -v -E '^\./usr/local/(bin/tarquen|share/man/man6/tarquen\.6\.gz|share/tarquen/tarquen\.ini|share/doc/tarquen/(README\.md|copyright|changelog\.gz))$' || true)
 [ -z "$unexpected" ] || fail "unexpected installed files: $unexpected"
 
 echo "== Debian package"
@@ -72,14 +76,24 @@ else
   else
     echo "package $(basename "$deb")"
     contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-    for file in ./usr/bin/tarquen ./usr/share/man/man6/tarquen.6 ./usr/share/tarquen/tarquen.ini; do
+    for file in ./usr/bin/tarquen ./usr/share/man/man6/tarquen.6.gz ./usr/share/tarquen/tarquen.ini \
+                ./usr/share/doc/tarquen/copyright ./usr/share/doc/tarquen/changelog.gz; do
       grep -qx -- "$file" <<<"$contents" || fail "package lacks $file"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = tarquen ] || fail "package name is not tarquen"
     version=$(dpkg-deb -f "$deb" Version)
     project_version=$(sed -n 's/^project(tarquen VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
     [ "$version" = "$project_version" ] || fail "package version $version is not $project_version"
-    [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "package section is not games"
+    [ "$(dpkg-deb -f "$deb" Section)" = misc ] || fail "package section is not misc"
+    changelog_version=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tarquen/changelog.gz |
+                        gzip -dc | sed -n '1s/^tarquen (\([^)]*\)).*/\1/p')
+    [ "$changelog_version" = "$project_version" ] || fail "changelog version $changelog_version is not $project_version"
+    if command -v lintian >/dev/null; then
+      errors=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep '^E:' || true)
+      [ -z "$errors" ] || fail "lintian reports errors: $errors"
+    else
+      echo "lintian not installed: the package was not checked by it"
+    fi
     dpkg-deb -x "$deb" "$scratch/unpacked"
     check_engine_runs "$scratch/unpacked/usr/bin/tarquen"
     check_reads_installed_settings "$scratch/unpacked/usr/bin/tarquen" "$scratch/unpacked/usr/share/tarquen/tarquen.ini"
