@@ -10,6 +10,14 @@
 // "analyze" (which searches to depth 96 at once) is replaced by "post".
 // Commands that begin with the line "uci" drive the UCI side instead, each
 // "go" there replaced by "go depth 1".
+//
+// The harness sees each line as the engine will: the xboard side reads a
+// line in pieces of at most 255 bytes, each a command of its own, and its
+// first word comes after blanks and tabs; the UCI side reads whole lines and
+// also skips \r, \v and \f before a word.  The commands reach the engine
+// as standard input, queued whole with their end before the loop starts, so
+// that the pending-input test sees them and the end of input ends a search
+// as it does in the real engine.
 // A run that ends normally or through "quit" must leave no move list and no
 // path move allocated.
 #include <csetjmp>
@@ -25,6 +33,7 @@
 #include "board/move_list.h"
 #include "config/settings.h"
 #include "frontend/command_loop.h"
+#include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/transposition.h"
 #include "search/variation.h"
@@ -41,19 +50,35 @@ static void WriteSettingsFile(const uint8_t* data, size_t size) {
   fclose(file);
 }
 
-// Each input line, rewritten by edit, followed by after.
+// The blanks the engine skips before a word: the xboard side's first word,
+// and every word of the UCI side.
+static const char xboardBlanks[] = " \t";
+static const char uciBlanks[] = " \t\r\v\f";
+// The xboard side reads lines into a buffer of 256 bytes: a longer line
+// arrives as pieces of 255 bytes, each handled as a line.
+static constexpr size_t XboardPieceLength = 255;
+
+// Each input line as the engine reads it (cut into pieces of at most
+// pieceLength bytes, 0 for whole lines), rewritten by edit, followed by after.
 template <typename Edit>
-static std::string EachLine(const uint8_t* data, size_t size, Edit edit, const char* after) {
+static std::string EachLine(const uint8_t* data, size_t size, size_t pieceLength, const char* blanks, Edit edit,
+                            const char* after) {
   std::string commands;
   size_t start = 0;
   while (start < size) {
     const uint8_t* newline = static_cast<const uint8_t*>(memchr(data + start, '\n', size - start));
     size_t end = newline != nullptr ? size_t(newline - data) : size;
-    std::string line(reinterpret_cast<const char*>(data + start), end - start);
-    size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos) edit(line, first);
-    commands += line;
-    commands += after;
+    const std::string whole(reinterpret_cast<const char*>(data + start), end - start);
+    const size_t step = pieceLength != 0 ? pieceLength : whole.size() + 1;
+    size_t at = 0;
+    do {
+      std::string line = whole.substr(at, step);
+      size_t first = line.find_first_not_of(blanks);
+      if (first != std::string::npos) edit(line, first);
+      commands += line;
+      commands += after;
+      at += step;
+    } while (at < whole.size());
     start = end + 1;
   }
   return commands;
@@ -65,18 +90,28 @@ static std::string EachLine(const uint8_t* data, size_t size, Edit edit, const c
 static std::string BuildCommands(const uint8_t* data, size_t size) {
   if (size >= 4 && memcmp(data, "uci\n", 4) == 0) {
     return EachLine(
-        data, size,
+        data, size, 0, uciBlanks,
         [](std::string& line, size_t first) {
           if (line.compare(first, 2, "go") == 0) line = "go depth 1";
         },
         "\n");
   }
   return "new\nsd 1\n" + EachLine(
-                               data, size,
+                               data, size, XboardPieceLength, xboardBlanks,
                                [](std::string& line, size_t first) {
                                  if (line.compare(first, 7, "analyze") == 0) line = "post";
                                },
                                "\nsd 1\n");
+}
+
+// The command text goes into the engine's queue of standard input, whole and
+// with its end, before the loop starts; the queue's ring holds far more.
+static constexpr size_t MaxCommandBytes = size_t(1) << 15;
+
+static void FeedStandardInput(const std::string& commands) {
+  ResetInputQueue();
+  QueueInputBytes(commands.data(), commands.size() < MaxCommandBytes ? commands.size() : MaxCommandBytes);
+  QueueInputEnd();
 }
 
 static char workDirectory[64];
@@ -136,9 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     remove(SettingsFileName);
   }
 
-  std::string commands = BuildCommands(commandStart, commandSize);
-  FILE* input = fmemopen(&commands[0], commands.size(), "r");
-  if (input == nullptr) abort();
+  FeedStandardInput(BuildCommands(commandStart, commandSize));
 
   ResetSettings();
   ResetFrontEndState();
@@ -146,15 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memoryCommandEnabled = true;
   outputSink.clear();
   outputCapture = &outputSink;
-  commandInput = input;
+  commandInput = stdin;
   endProcessHook = ReturnToHarness;
 
   if (setjmp(endOfProcess) == 0) CommandLoop();
 
   endProcessHook = nullptr;
-  commandInput = stdin;
   outputCapture = nullptr;
-  fclose(input);
+  ResetInputQueue();
   if (allocatedMoveLists != 0 || allocatedPathMoves != 0) {
     fprintf(stderr, "allocation counters not zero at the end: move lists %u, path moves %u\n",
             unsigned(allocatedMoveLists), unsigned(allocatedPathMoves));
