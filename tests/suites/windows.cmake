@@ -42,10 +42,10 @@ if(WINE_PROGRAM AND MINGW_CXX_PROGRAM AND Python3_Interpreter_FOUND)
       set_tests_properties(windows_${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
-  add_test(NAME windows_uci_last_line
+  add_test(NAME windows_last_line
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/integration/last_line.py
                    ${WINDOWS_BUILD_DIR}/tarquen.exe ${WINE_PROGRAM})
-  set_tests_properties(windows_uci_last_line PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
+  set_tests_properties(windows_last_line PROPERTIES FIXTURES_REQUIRED windows_exe LABELS "windows;slow"
                        ENVIRONMENT "${WINDOWS_ENVIRONMENT}" TIMEOUT 300)
   # A UCI game through polyglot under xboard, the engine under wine.
   find_program(WINDOWS_XBOARD_PROGRAM NAMES xboard PATHS /usr/games)
