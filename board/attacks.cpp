@@ -170,14 +170,14 @@ bool NearAttackers::Attacks(Square square, int attacker) const {
   return false;
 }
 
-NearAttackers analysedNearAttackers;
+THREAD_OWNED NearAttackers analysedNearAttackers;
 
 namespace {
 
 // The squares the last analysis pinned (one per ray of the king at most):
 // pinDirection is 0 everywhere else, so the next analysis clears only these.
-Square pinnedSquares[8];
-int pinnedCount = 0;
+THREAD_OWNED Square pinnedSquares[8];
+THREAD_OWNED int pinnedCount = 0;
 
 inline void AddChecker(Square s, int16_t direction) {
   // Only two records exist; a third checker (edited positions) is counted only.

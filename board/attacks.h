@@ -28,4 +28,4 @@ struct NearAttackers {
 };
 // The enemy pieces near the king of the side to move, collected by the last
 // AnalyseChecksAndPins along with its scan of the enemy's list.
-extern NearAttackers analysedNearAttackers;
+extern THREAD_OWNED NearAttackers analysedNearAttackers;

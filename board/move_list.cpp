@@ -5,9 +5,9 @@
 
 #include "platform/platform.h"
 
-uint16_t allocatedMoveLists = 0;
-uint32_t generatorCalls = 0;
-uint32_t movesGenerated = 0;
+THREAD_OWNED uint16_t allocatedMoveLists = 0;
+THREAD_OWNED uint32_t generatorCalls = 0;
+THREAD_OWNED uint32_t movesGenerated = 0;
 void* (*moveListAllocator)(size_t bytes) = malloc;
 
 namespace {
@@ -20,7 +20,7 @@ struct BlockHeader {
 };
 static_assert(sizeof(BlockHeader) % alignof(Move) == 0, "moves follow the header");
 
-BlockHeader* freeBlocks = nullptr;
+THREAD_OWNED BlockHeader* freeBlocks = nullptr;
 
 inline Move* MovesOf(BlockHeader* header) { return reinterpret_cast<Move*>(header + 1); }
 inline BlockHeader* HeaderOf(Move* list) { return reinterpret_cast<BlockHeader*>(list) - 1; }

@@ -7,9 +7,9 @@
 
 #include "board/types.h"
 
-extern uint16_t allocatedMoveLists;
-extern uint32_t generatorCalls;
-extern uint32_t movesGenerated;
+extern THREAD_OWNED uint16_t allocatedMoveLists;
+extern THREAD_OWNED uint32_t generatorCalls;
+extern THREAD_OWNED uint32_t movesGenerated;
 
 // A list able to hold count moves; prints the allocation error and ends the
 // process (non-zero status) when the heap is exhausted.  AllocateMoveList adds

@@ -8,7 +8,7 @@
 #include "eval/piece_values.h"
 
 char pieceLetters[256];
-char captureSeparator = '-';
+THREAD_OWNED char captureSeparator = '-';
 int forceMode = 1;
 int goReceived = 0;
 

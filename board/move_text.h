@@ -4,7 +4,7 @@
 #include "board/types.h"
 
 extern char pieceLetters[256];
-extern char captureSeparator;
+extern THREAD_OWNED char captureSeparator;
 // Front-end modes the texts depend on, set by the command loop: force mode
 // (no 'x' for the engine's captures) and "go" received (castling written
 // with letters for the engine, with digits for the opponent).

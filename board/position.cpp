@@ -7,23 +7,23 @@
 #include "eval/piece_values.h"
 #include "platform/platform.h"
 
-PieceCode board[BoardSize];
-PieceEntry pieceList[2][MaxPieces];
-uint8_t pieceCount[2];
-uint8_t pieceIndex[BoardSize];
-Square kingSquare[2];
-uint16_t officerSlots[2];
-int32_t material[2];
-int16_t positional[2];
-Colour sideToMove;
-uint16_t ply;
-uint16_t recordedMoves;
-Square lastTarget;
-PlyRecord plies[MaxPlies];
+THREAD_OWNED PieceCode board[BoardSize];
+THREAD_OWNED PieceEntry pieceList[2][MaxPieces];
+THREAD_OWNED uint8_t pieceCount[2];
+THREAD_OWNED uint8_t pieceIndex[BoardSize];
+THREAD_OWNED Square kingSquare[2];
+THREAD_OWNED uint16_t officerSlots[2];
+THREAD_OWNED int32_t material[2];
+THREAD_OWNED int16_t positional[2];
+THREAD_OWNED Colour sideToMove;
+THREAD_OWNED uint16_t ply;
+THREAD_OWNED uint16_t recordedMoves;
+THREAD_OWNED Square lastTarget;
+THREAD_OWNED PlyRecord plies[MaxPlies];
 
-Checker checkers[2];
-uint8_t checkCount;
-int16_t pinDirection[BoardSize];
+THREAD_OWNED Checker checkers[2];
+THREAD_OWNED uint8_t checkCount;
+THREAD_OWNED int16_t pinDirection[BoardSize];
 
 static void NoteSumsOfPlacedPiece(PieceCode piece, Square square);
 
@@ -155,12 +155,12 @@ struct SumRecord {
   int16_t seenPositional[2];
 };
 
-SumRecord sumRecord;
+THREAD_OWNED SumRecord sumRecord;
 
 // Copies of the value tables the recorded offsets were measured with; a
 // change of piece values or evaluation tables invalidates the record.
-uint16_t recordedPieceValues[128];
-int16_t recordedEvalTable[6][2][TableSquares];
+THREAD_OWNED uint16_t recordedPieceValues[128];
+THREAD_OWNED int16_t recordedEvalTable[6][2][TableSquares];
 static_assert(sizeof recordedEvalTable == sizeof evalTable, "a copy of the evaluation table");
 
 bool ValueTablesChanged() {

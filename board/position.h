@@ -25,30 +25,30 @@ struct Checker {
   int16_t direction;  // ray offset from the king towards a sliding checker, 0 for knight or pawn
 };
 
-extern PieceCode board[BoardSize];
-extern PieceEntry pieceList[2][MaxPieces];
-extern uint8_t pieceCount[2];
-extern uint8_t pieceIndex[BoardSize];
-extern Square kingSquare[2];
+extern THREAD_OWNED PieceCode board[BoardSize];
+extern THREAD_OWNED PieceEntry pieceList[2][MaxPieces];
+extern THREAD_OWNED uint8_t pieceCount[2];
+extern THREAD_OWNED uint8_t pieceIndex[BoardSize];
+extern THREAD_OWNED Square kingSquare[2];
 // Bit i set when slot i of the colour's list holds a code other than a plain
 // pawn (IsOfficer), 0 beyond the count: the attack scans skip the pawns,
 // which reach nothing along the tables they use.  Kept by PlacePiece, the
 // reset and MakeMove/UnmakeMove; PositionIsOk checks it.
-extern uint16_t officerSlots[2];
+extern THREAD_OWNED uint16_t officerSlots[2];
 inline bool IsOfficer(PieceCode piece) { return (piece & ~(PawnBit | ColourBit)) != 0; }
-extern int32_t material[2];
-extern int16_t positional[2];
-extern Colour sideToMove;
-extern uint16_t ply;
-extern uint16_t recordedMoves;
-extern Square lastTarget;
-extern PlyRecord plies[MaxPlies];
+extern THREAD_OWNED int32_t material[2];
+extern THREAD_OWNED int16_t positional[2];
+extern THREAD_OWNED Colour sideToMove;
+extern THREAD_OWNED uint16_t ply;
+extern THREAD_OWNED uint16_t recordedMoves;
+extern THREAD_OWNED Square lastTarget;
+extern THREAD_OWNED PlyRecord plies[MaxPlies];
 
 // Check and pin analysis of the side to move (filled by AnalyseChecksAndPins).
 // Only two checker records are kept; checkCount also counts a third checker.
-extern Checker checkers[2];
-extern uint8_t checkCount;
-extern int16_t pinDirection[BoardSize];
+extern THREAD_OWNED Checker checkers[2];
+extern THREAD_OWNED uint8_t checkCount;
+extern THREAD_OWNED int16_t pinDirection[BoardSize];
 
 // Reset to the empty position: frame OffBoard, playing squares empty, White to
 // move, ply 0, no rights, no en-passant square, zero key, material and sums.

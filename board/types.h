@@ -3,6 +3,22 @@
 
 #include <cstdint>
 
+// The state a search thread owns (its position, stacks, move and line pools,
+// history, statistics and stop flags) has one copy per thread: every search
+// thread runs the same code on its own copy, and the command loop's thread
+// owns the copy the front end reads.  GCC's and clang's __thread: constant
+// initialisation only, so no access goes through a wrapper call, and in the
+// executables every access is an offset from the thread pointer.  The Windows
+// build emulates thread storage with a call per access, so it keeps one copy
+// and searches with one thread (SearchThreadsSupported).
+#if defined(_WIN32)
+#define THREAD_OWNED
+constexpr bool SearchThreadsSupported = false;
+#else
+#define THREAD_OWNED __thread
+constexpr bool SearchThreadsSupported = true;
+#endif
+
 // Square: file + 16 * (rank + 1), file 1..8 (a..h), rank 1..8.  a1 = 33, h8 = 152.
 typedef uint16_t Square;
 // PieceCode: bit 0x01 colour (set for White) plus exactly one kind bit.

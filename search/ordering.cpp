@@ -5,7 +5,7 @@
 
 #include "board/position.h"
 
-uint16_t historyTable[2][TableSquares][TableSquares];
+THREAD_OWNED uint16_t historyTable[2][TableSquares][TableSquares];
 
 namespace {
 

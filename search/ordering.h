@@ -3,7 +3,7 @@
 
 #include "board/types.h"
 
-extern uint16_t historyTable[2][TableSquares][TableSquares];
+extern THREAD_OWNED uint16_t historyTable[2][TableSquares][TableSquares];
 
 // True when a comes before b.
 bool CompareMoves(const Move& a, const Move& b);

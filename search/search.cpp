@@ -15,8 +15,8 @@
 #include "search/transposition.h"
 #include "search/variation.h"
 
-int repetitionSeen = 0;
-int fiftyMovesSeen = 0;
+THREAD_OWNED int repetitionSeen = 0;
+THREAD_OWNED int fiftyMovesSeen = 0;
 
 namespace {
 

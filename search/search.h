@@ -4,8 +4,8 @@
 #include "board/types.h"
 #include "search/search_node.h"
 
-extern int repetitionSeen;
-extern int fiftyMovesSeen;
+extern THREAD_OWNED int repetitionSeen;
+extern THREAD_OWNED int fiftyMovesSeen;
 
 Score Search(int depth, Score alpha, Score beta, PathMove*& slot);
 // Plausibility of a table move on the current board.

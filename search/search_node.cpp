@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-uint8_t stopSearch = 0;
-int64_t abortDeadline = INT64_MAX;
-uint8_t searchAborted = 0;
-uint32_t clockPolls = 0;
-uint8_t stopOnInput = 0;
+THREAD_OWNED uint8_t stopSearch = 0;
+THREAD_OWNED int64_t abortDeadline = INT64_MAX;
+THREAD_OWNED uint8_t searchAborted = 0;
+THREAD_OWNED uint32_t clockPolls = 0;
+THREAD_OWNED uint8_t stopOnInput = 0;
 bool (*inputEndsSearch)() = InputPending;
-void (*searchPollHook)() = nullptr;
-uint16_t deepestPly = 0;
+THREAD_OWNED void (*searchPollHook)() = nullptr;
+THREAD_OWNED uint16_t deepestPly = 0;

@@ -9,17 +9,17 @@
 #include "platform/platform.h"
 #include "search/transposition.h"
 
-extern uint8_t stopSearch;
+extern THREAD_OWNED uint8_t stopSearch;
 
 // Hard stop of the time control: once the clock passes abortDeadline the
 // searches give up inside a root move, so that the move comes in time even
 // when one root move takes long (a board full of queens).
-extern int64_t abortDeadline;
-extern uint8_t searchAborted;
-extern uint32_t clockPolls;
+extern THREAD_OWNED int64_t abortDeadline;
+extern THREAD_OWNED uint8_t searchAborted;
+extern THREAD_OWNED uint32_t clockPolls;
 // Set while analysing: a command waiting on standard input ends the search,
 // so that "exit", moves and "quit" are answered at once.
-extern uint8_t stopOnInput;
+extern THREAD_OWNED uint8_t stopOnInput;
 // Asked while stopOnInput is set: whether the input waiting ends the search.
 // InputPending by default; the command loop's analysis answers the commands
 // that leave the analysis as it is and ends the search only for the others.
@@ -27,9 +27,9 @@ extern bool (*inputEndsSearch)();
 
 // Called at every clock check while set: the UCI side reads its commands
 // there ("isready", "stop", "quit") and keeps its node limit.
-extern void (*searchPollHook)();
+extern THREAD_OWNED void (*searchPollHook)();
 // The deepest ply a node of the search has reached.
-extern uint16_t deepestPly;
+extern THREAD_OWNED uint16_t deepestPly;
 
 inline void PollClock() {
   if (ply > deepestPly) deepestPly = ply;

@@ -21,8 +21,8 @@
 #include "search/variation.h"
 
 int depthCap = 96;
-int printedDepth = 0;
-int shortestMateFound = 0;
+THREAD_OWNED int printedDepth = 0;
+THREAD_OWNED int shortestMateFound = 0;
 int32_t searchDepth = 96;
 int32_t timeBudget = 0;
 int moveNow = 0;
@@ -49,21 +49,21 @@ constexpr int PrintableDepth = 31;
 
 // One line per root move; the first node is the root move itself.  Sized for
 // the generator's buffer so that composed positions cannot overrun it.
-PathMove* rootVariations[MoveBufferSize];
+THREAD_OWNED PathMove* rootVariations[MoveBufferSize];
 
-int64_t deadline = 0;
-int64_t hardDeadline = 0;
-double searchStartSeconds = 0.0;
+THREAD_OWNED int64_t deadline = 0;
+THREAD_OWNED int64_t hardDeadline = 0;
+THREAD_OWNED double searchStartSeconds = 0.0;
 // The clock of the running search: where its limits count from, its hard
 // limit, and the iteration under way (RestartSearchClock moves them).
-int64_t clockStart = 0;
-int64_t clockHardLimit = 0;
-int iterationDepth = 1;
+THREAD_OWNED int64_t clockStart = 0;
+THREAD_OWNED int64_t clockHardLimit = 0;
+THREAD_OWNED int iterationDepth = 1;
 
 // The values of the best lines of the last completed iteration, best first
 // (the lines themselves lead the root list).
-Score lineValues[MoveBufferSize];
-int lineValueCount = 0;
+THREAD_OWNED Score lineValues[MoveBufferSize];
+THREAD_OWNED int lineValueCount = 0;
 
 // The first move of the last line shown in this search (NoMove: none yet),
 // and the iteration in which the present best move became best, 0 while it

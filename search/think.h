@@ -4,8 +4,8 @@
 #include "board/types.h"
 
 extern int depthCap;
-extern int printedDepth;
-extern int shortestMateFound;
+extern THREAD_OWNED int printedDepth;
+extern THREAD_OWNED int shortestMateFound;
 
 // The search's controls, set by the command loop: the depth limit of the
 // next search, its time budget in milliseconds, and a move-now request

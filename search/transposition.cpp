@@ -20,8 +20,8 @@ int indexBits = 0;
 TranspositionEntry* transpositionTable = nullptr;
 uint8_t* slotTags = nullptr;
 
-SearchStatistics searchStats;
-uint16_t startPly = 0;
+THREAD_OWNED SearchStatistics searchStats;
+THREAD_OWNED uint16_t startPly = 0;
 
 uint8_t squareIndex[TableSquares];
 Square indexSquare[64];

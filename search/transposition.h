@@ -34,11 +34,11 @@ inline uint8_t SlotTag(uint32_t keyHigh) { return uint8_t((((keyHigh & 0xffff) *
 inline uint8_t TagOfSlot(uint8_t tags, int slot) { return uint8_t((tags >> (4 * slot)) & 15); }
 inline uint8_t PackTags(uint8_t slotOne, uint8_t slotTwo) { return uint8_t(slotTwo << 4 | slotOne); }
 
-extern SearchStatistics searchStats;
+extern THREAD_OWNED SearchStatistics searchStats;
 
 // The ply of the search's root, set by Think: mate scores count their
 // distance from it, and an entry's age is its low 8 bits.
-extern uint16_t startPly;
+extern THREAD_OWNED uint16_t startPly;
 
 // Packing tables.
 extern uint8_t squareIndex[TableSquares];

@@ -6,10 +6,10 @@
 
 #include "platform/platform.h"
 
-uint16_t allocatedPathMoves = 0;
+THREAD_OWNED uint16_t allocatedPathMoves = 0;
 
 namespace {
-PathMove* freeNodes = nullptr;
+THREAD_OWNED PathMove* freeNodes = nullptr;
 }
 
 PathMove* NewPathMove() {

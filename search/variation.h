@@ -3,7 +3,7 @@
 
 #include "board/types.h"
 
-extern uint16_t allocatedPathMoves;
+extern THREAD_OWNED uint16_t allocatedPathMoves;
 
 // A new node with next = none; prints the allocation error and ends the
 // process when the heap is exhausted.
