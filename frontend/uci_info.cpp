@@ -25,7 +25,7 @@ int HashfullPerMille() {
   if (transpositionTable == nullptr) return 0;
   int filled = 0;
   for (int i = 0; i < HashfullSample; ++i)
-    if (transpositionTable[i].word0 & 3) ++filled;
+    if (SlotFilled(transpositionTable[i])) ++filled;
   return filled * 1000 / HashfullSample;
 }
 

@@ -79,8 +79,31 @@ Move UnpackMove(uint32_t word2) {
   return move;
 }
 
+// The words of an entry, each loaded once.
+struct EntryWords {
+  uint32_t word0, word2, word3;
+};
+
+// Whether the slot holds the key's position, with its words when it does.
+bool SlotMatches(const TranspositionEntry& entry, const HashKey& key, EntryWords& words) {
+  words.word0 = LoadWord(entry.word0);
+  if ((words.word0 & 3) == 0 || (words.word0 >> indexBits) != (key.low >> indexBits)) return false;
+  words.word2 = LoadWord(entry.word2);
+  words.word3 = LoadWord(entry.word3);
+  return FoldKeyHigh(LoadWord(entry.word1), words.word0, words.word2, words.word3) == key.high;
+}
+
 bool SlotMatches(const TranspositionEntry& entry, const HashKey& key) {
-  return (entry.word0 & 3) != 0 && entry.word1 == key.high && (entry.word0 >> indexBits) == (key.low >> indexBits);
+  EntryWords words;
+  return SlotMatches(entry, key, words);
+}
+
+void CopyEntry(TranspositionEntry& to, const TranspositionEntry& from) {
+  StoreWord(to.word0, LoadWord(from.word0));
+  StoreWord(to.word1, LoadWord(from.word1));
+  StoreWord(to.word2, LoadWord(from.word2));
+  StoreWord(to.word3, LoadWord(from.word3));
+  StoreByte(to.age, LoadByte(from.age));
 }
 
 // Writes the current position into the slot the keep method chooses.
@@ -100,44 +123,45 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
 
   TranspositionEntry fresh;
   fresh.word0 = (key.low & ~indexMask) | uint32_t(draft) << 2 | flag;
-  fresh.word1 = key.high;
   fresh.word2 = PackMove(move) | uint32_t(stored + Infinity);
   fresh.word3 = nodeCount;
+  fresh.word1 = FoldKeyHigh(key.high, fresh.word0, fresh.word2, fresh.word3);
   fresh.age = uint8_t(startPly & 255);
 
   uint32_t index = key.low & indexMask;
   TranspositionEntry& first = transpositionTable[index];
   TranspositionEntry& second = transpositionTable[index + indexMask + 1];
-  uint8_t& tags = slotTags[index];
+  uint8_t& tagByte = slotTags[index];
+  const uint8_t tags = LoadByte(tagByte);
   const uint8_t tag = SlotTag(key.high);
   // The tag tells an empty slot one, and another position in it, without
   // loading the entry.
   const uint8_t firstTag = TagOfSlot(tags, 0);
   if (firstTag == 0 || (firstTag == tag && SlotMatches(first, key))) {
-    first = fresh;
-    tags = PackTags(tag, TagOfSlot(tags, 1));
+    CopyEntry(first, fresh);
+    StoreByte(tagByte, PackTags(tag, TagOfSlot(tags, 1)));
     return;
   }
   searchStats.tableCollisions++;
   bool intoSlotTwo = true;
   switch (keepMethod) {
     case KeepDeep:
-      intoSlotTwo = draft < int((first.word0 >> 2) & 31);
+      intoSlotTwo = draft < int((LoadWord(first.word0) >> 2) & 31);
       break;
     case KeepBig1:
     case KeepBigAll:
-      intoSlotTwo = nodeCount < first.word3;
+      intoSlotTwo = nodeCount < LoadWord(first.word3);
       break;
     default:
       break;
   }
   if (intoSlotTwo) {
-    second = fresh;
-    tags = PackTags(firstTag, tag);
+    CopyEntry(second, fresh);
+    StoreByte(tagByte, PackTags(firstTag, tag));
   } else {
-    second = first;
-    first = fresh;
-    tags = PackTags(tag, firstTag);
+    CopyEntry(second, first);
+    CopyEntry(first, fresh);
+    StoreByte(tagByte, PackTags(tag, firstTag));
   }
 }
 
@@ -284,28 +308,29 @@ bool ProbeTable(ProbeResult& result) {
   if (transpositionTable == nullptr) return false;
   const HashKey& key = plies[ply].key;
   uint32_t index = key.low & indexMask;
-  const uint8_t tags = slotTags[index];
+  const uint8_t tags = LoadByte(slotTags[index]);
   const uint8_t tag = SlotTag(key.high);
   const TranspositionEntry* entry = &transpositionTable[index];
+  EntryWords words;
   searchStats.tableReads++;
   if (TagOfSlot(tags, 0) == 0) return false;
-  if (TagOfSlot(tags, 0) != tag || !SlotMatches(*entry, key)) {
+  if (TagOfSlot(tags, 0) != tag || !SlotMatches(*entry, key, words)) {
     searchStats.tableReads++;
     entry = &transpositionTable[index + indexMask + 1];
-    if (TagOfSlot(tags, 1) != tag || !SlotMatches(*entry, key)) return false;
+    if (TagOfSlot(tags, 1) != tag || !SlotMatches(*entry, key, words)) return false;
   }
   searchStats.tableHits++;
-  result.draft = int8_t((entry->word0 >> 2) & 31);
-  result.flag = uint8_t(entry->word0 & 3);
-  int value = int(entry->word2 & 0x7fff) - Infinity;
+  result.draft = int8_t((words.word0 >> 2) & 31);
+  result.flag = uint8_t(words.word0 & 3);
+  int value = int(words.word2 & 0x7fff) - Infinity;
   int distance = ply - startPly;
   if (value >= MateBound)
     value -= distance;
   else if (value <= -MateBound)
     value += distance;
   result.value = Score(value);
-  result.move = UnpackMove(entry->word2);
-  result.nodeCount = entry->word3;
+  result.move = UnpackMove(words.word2);
+  result.nodeCount = words.word3;
   return true;
 }
 
@@ -323,7 +348,7 @@ uint32_t CountFilledEntries() {
   if (transpositionTable == nullptr) return 0;
   uint32_t slots = indexMask * 2 + 2, filled = 0;
   for (uint32_t i = 0; i < slots; ++i)
-    if (transpositionTable[i].word0 & 3) filled++;
+    if (SlotFilled(transpositionTable[i])) filled++;
   return filled;
 }
 

@@ -9,11 +9,31 @@ enum KeepMethod : int { KeepNew = 0, KeepOld = 1, KeepDeep = 2, KeepBig1 = 3, Ke
 
 struct TranspositionEntry {
   uint32_t word0;  // bound flag, draft, key bits above the index
-  uint32_t word1;  // key high word
+  uint32_t word1;  // key high word, folded with the other words (StoredKeyHigh)
   uint32_t word2;  // packed move and value + 16000
   uint32_t word3;  // nodes searched below the entry's node
   uint8_t age;     // low 8 bits of startPly
 };
+
+// The search threads share the table without locks.  Every word is loaded
+// and stored on its own (relaxed atomic accesses: plain moves, but each word
+// whole), and word1 holds the key's high word exclusive-or the other three
+// words, so that an entry read while another thread rewrites it (words of
+// two stores) fails the key check and counts as a miss.  A move from the
+// table is still checked before it is played.
+inline uint32_t LoadWord(const uint32_t& word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
+inline void StoreWord(uint32_t& word, uint32_t value) { __atomic_store_n(&word, value, __ATOMIC_RELAXED); }
+inline uint8_t LoadByte(const uint8_t& byte) { return __atomic_load_n(&byte, __ATOMIC_RELAXED); }
+inline void StoreByte(uint8_t& byte, uint8_t value) { __atomic_store_n(&byte, value, __ATOMIC_RELAXED); }
+inline uint32_t FoldKeyHigh(uint32_t keyHigh, uint32_t word0, uint32_t word2, uint32_t word3) {
+  return keyHigh ^ word0 ^ word2 ^ word3;
+}
+// The key high word of an entry's position.
+inline uint32_t StoredKeyHigh(const TranspositionEntry& entry) {
+  return FoldKeyHigh(LoadWord(entry.word1), LoadWord(entry.word0), LoadWord(entry.word2), LoadWord(entry.word3));
+}
+// Whether the slot holds an entry.
+inline bool SlotFilled(const TranspositionEntry& entry) { return (LoadWord(entry.word0) & 3) != 0; }
 
 extern int transpo, ref, twoLevelTable, ttValue, ttMove, useFlag, timeStamp;
 extern int keepMethod;

@@ -468,7 +468,7 @@ TEST_F(ThinkTest, SlotTagsFollowTheEntriesUnderEveryKeepMethod) {
     for (uint32_t i = 0; i < index; ++i) {
       for (int s = 0; s < 2; ++s) {
         const TranspositionEntry& entry = transpositionTable[i + s * index];
-        const uint8_t expected = (entry.word0 & 3) == 0 ? 0 : SlotTag(entry.word1);
+        const uint8_t expected = (entry.word0 & 3) == 0 ? 0 : SlotTag(StoredKeyHigh(entry));
         ASSERT_EQ(int(TagOfSlot(slotTags[i], s)), int(expected)) << "method " << method << " index " << i << " slot " << s;
         filled += expected != 0;
       }

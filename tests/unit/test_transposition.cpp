@@ -212,6 +212,32 @@ TEST_F(TableTest, ProbeCountsOneReadForEmptySlotOneAndTwoForAnotherPosition) {
   EXPECT_EQ(searchStats.tableReads, 6u);
 }
 
+// Another thread may rewrite a slot while a probe reads it: an entry made of
+// words of two stores of the same position is a miss, whichever words mix.
+TEST_F(TableTest, EntryOfWordsFromTwoStoresIsAMiss) {
+  SetKey(7);
+  StoreEntry(6, -40, -16000, 16000, Move{E2, E4, 0, 0, 0}, 0);
+  const TranspositionEntry older = SlotOne();
+  searchStats.nodes = 900;  // another subtree size
+  StoreEntry(3, 25, -16000, 16000, Move{D5, E5, 0, 0, 0}, 0);
+  const TranspositionEntry newer = SlotOne();
+  ProbeResult hit;
+  ASSERT_TRUE(ProbeTable(hit));
+  EXPECT_EQ(hit.value, 25);
+  for (int word = 0; word < 4; ++word) {
+    TranspositionEntry& slot = SlotOne();
+    slot = newer;
+    uint32_t* words[4] = {&slot.word0, &slot.word1, &slot.word2, &slot.word3};
+    const uint32_t* oldWords[4] = {&older.word0, &older.word1, &older.word2, &older.word3};
+    *words[word] = *oldWords[word];
+    EXPECT_FALSE(ProbeTable(hit)) << "word " << word << " of the older store";
+  }
+  SlotOne() = older;
+  ASSERT_TRUE(ProbeTable(hit));
+  EXPECT_EQ(hit.value, -40);
+  EXPECT_EQ(StoredKeyHigh(SlotOne()), 7u);
+}
+
 TEST_F(TableTest, KeysWithTheSameTagAreStillToldApart) {
   // Three keys of index 5 that share one tag.
   ASSERT_EQ(SlotTag(0x101), SlotTag(0x201));
@@ -264,8 +290,8 @@ TEST_F(TableTest, KeepMethodsDecideWhoKeepsSlotOne) {
     searchStats.nodes = c.nodesB;
     SetKey(2);
     StoreEntry(c.draftB, 20, -50, 50, Move{A1, A8, 0, 0, 0}, 0);
-    EXPECT_EQ(SlotOne().word1, c.slotOneHigh) << "method " << c.method;
-    EXPECT_EQ(SlotTwo().word1, c.slotTwoHigh) << "method " << c.method;
+    EXPECT_EQ(StoredKeyHigh(SlotOne()), c.slotOneHigh) << "method " << c.method;
+    EXPECT_EQ(StoredKeyHigh(SlotTwo()), c.slotTwoHigh) << "method " << c.method;
     EXPECT_EQ(searchStats.tableCollisions, 1u);
     EXPECT_EQ(searchStats.tableWrites, 2u);
     // Both survive and can be found.
@@ -280,8 +306,8 @@ TEST_F(TableTest, KeepMethodsDecideWhoKeepsSlotOne) {
     SetKey(c.slotOneHigh);
     StoreEntry(2, 30, -50, 50, Move{A1, A8, 0, 0, 0}, 0);
     EXPECT_EQ(searchStats.tableCollisions, 1u);
-    EXPECT_EQ(SlotOne().word1, c.slotOneHigh);
-    EXPECT_EQ(SlotTwo().word1, c.slotTwoHigh);
+    EXPECT_EQ(StoredKeyHigh(SlotOne()), c.slotOneHigh);
+    EXPECT_EQ(StoredKeyHigh(SlotTwo()), c.slotTwoHigh);
   }
 }
 
@@ -293,8 +319,8 @@ TEST_F(TableTest, Big1PushesTheOldSlotOneEntryOutWhenALargerSubtreeArrives) {
     SetKey(i + 1);
     StoreEntry(3, Score(i), -50, 50, Move{A1, A8, 0, 0, 0}, 0);
   }
-  EXPECT_EQ(SlotOne().word1, 3u);
-  EXPECT_EQ(SlotTwo().word1, 1u);  // B is lost
+  EXPECT_EQ(StoredKeyHigh(SlotOne()), 3u);
+  EXPECT_EQ(StoredKeyHigh(SlotTwo()), 1u);  // B is lost
   ProbeResult hit;
   SetKey(2);
   EXPECT_FALSE(ProbeTable(hit));
