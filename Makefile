@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all release run test debug debug-test sanitize sanitize-test bench perft speed speed-windows windows windows-test install package fuzz fuzz-long clean
+.PHONY: all release run test debug debug-test sanitize sanitize-test tsan tsan-test bench perft speed speed-windows windows windows-test install package fuzz fuzz-long clean
 
 all: release
 
@@ -39,6 +39,15 @@ sanitize-test: sanitize
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE slow
 
+# The searches with several threads under ThreadSanitizer (optimised, so
+# that they reach some depth): the thread tests and protocol sessions.
+tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARQUEN_TSAN=ON >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+
+tsan-test: tsan
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --output-on-failure -j $(JOBS) -L threads
+
 bench: release
 	$(BUILD)/tarquen-bench search
 
@@ -55,7 +64,7 @@ speed: release
 	python3 tools/speed.py --build $(BUILD) --runs $(SPEED_RUNS) $(if $(SPEED_AGAINST),--against $(SPEED_AGAINST))
 
 clean:
-	rm -rf build build-debug build-sanitize build-windows build-fuzz build-speed
+	rm -rf build build-debug build-sanitize build-tsan build-windows build-fuzz build-speed
 
 # Windows console programs (tarquen.exe, tarquen-bench.exe), cross-compiled
 # with mingw-w64 and statically linked, into build-windows/.

@@ -74,10 +74,12 @@ inline void ClearRight(CastlingRights& rights, CastlingRights right, HashKey& ke
 }
 
 // The castling bonus of a move made now: while the engine plays Black the
-// setting is raised to 200 first.
+// setting is raised to 200 first.  Search threads may raise it at the same
+// time: the field is read and written whole.
 inline int CastlingBonus() {
-  if (engineColour == 0) settings.castlingIncentive = 200;
-  return settings.castlingIncentive;
+  if (engineColour == 0 && __atomic_load_n(&settings.castlingIncentive, __ATOMIC_RELAXED) != 200)
+    __atomic_store_n(&settings.castlingIncentive, 200, __ATOMIC_RELAXED);
+  return __atomic_load_n(&settings.castlingIncentive, __ATOMIC_RELAXED);
 }
 
 }  // namespace

@@ -33,6 +33,29 @@ bool trackSumDrift = true;
 bool trackSumDrift = false;
 #endif
 
+void GetPositionBlocks(StateBlock* blocks) {
+  const StateBlock all[PositionBlockCount] = {
+      {board, sizeof board},
+      {pieceList, sizeof pieceList},
+      {pieceCount, sizeof pieceCount},
+      {pieceIndex, sizeof pieceIndex},
+      {kingSquare, sizeof kingSquare},
+      {officerSlots, sizeof officerSlots},
+      {material, sizeof material},
+      {positional, sizeof positional},
+      {&sideToMove, sizeof sideToMove},
+      {&ply, sizeof ply},
+      {&recordedMoves, sizeof recordedMoves},
+      {&lastTarget, sizeof lastTarget},
+      {plies, sizeof(PlyRecord) * (size_t(ply) + 1)},
+  };
+  for (int i = 0; i < PositionBlockCount; ++i) blocks[i] = all[i];
+}
+
+void CopyPositionBlocks(StateBlock* to, const StateBlock* from) {
+  for (int i = 0; i < PositionBlockCount; ++i) memcpy(to[i].address, from[i].address, from[i].bytes);
+}
+
 void ResetPosition() {
   for (int s = 0; s < BoardSize; ++s) board[s] = IsPlayingSquare(s) ? EmptySquare : OffBoard;
   memset(pieceIndex, 0, sizeof pieceIndex);

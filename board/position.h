@@ -1,6 +1,8 @@
 // The one global game position and its per-ply history.
 #pragma once
 
+#include <cstddef>
+
 #include "board/types.h"
 
 struct PieceEntry {
@@ -49,6 +51,19 @@ extern THREAD_OWNED PlyRecord plies[MaxPlies];
 extern THREAD_OWNED Checker checkers[2];
 extern THREAD_OWNED uint8_t checkCount;
 extern THREAD_OWNED int16_t pinDirection[BoardSize];
+
+// The calling thread's copy of the position as blocks of memory (board,
+// piece lists, sums, side, plies up to the current one), so that a search
+// thread can take over another thread's position: CopyPositionBlocks copies
+// from's blocks over to's.  Check and pin analysis is not part of it: each
+// thread analyses its own positions.
+struct StateBlock {
+  void* address;
+  size_t bytes;
+};
+constexpr int PositionBlockCount = 13;
+void GetPositionBlocks(StateBlock* blocks);
+void CopyPositionBlocks(StateBlock* to, const StateBlock* from);
 
 // Reset to the empty position: frame OffBoard, playing squares empty, White to
 // move, ply 0, no rights, no en-passant square, zero key, material and sums.

@@ -14,7 +14,7 @@ option(TARQUEN_PGO "Profile-guided optimisation of the release build (GCC)" ON)
 option(TARQUEN_TRAINING "Instrumented build that records the profiles (used by the build itself)" OFF)
 
 set(releaseBuild FALSE)
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TARQUEN_SANITIZE AND NOT TARQUEN_FUZZ)
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TARQUEN_SANITIZE AND NOT TARQUEN_TSAN AND NOT TARQUEN_FUZZ)
   set(releaseBuild TRUE)
 endif()
 

@@ -27,6 +27,7 @@ static const SettingValues builtInSettings = {
     0,                             // use_insuf_draw
     0,                             // use_three_fold_rep
     0,                             // use_fifty_move_rule
+    0,                             // threads
 };
 
 SettingValues settings = builtInSettings;
@@ -191,6 +192,8 @@ void ApplySetting(const char* key, const char* valueText) {
     ApplySwitch(settings.useThreeFoldRep, threeFoldRepOn, v, "\n[tarquen] using 3-fold rep selected\n");
   } else if (strcmp(key, "use_fifty_move_rule") == 0) {
     ApplySwitch(settings.useFiftyMoveRule, fiftyMoveRuleOn, v, "\n[tarquen] using 50 move rule selected\n");
+  } else if (strcmp(key, "threads") == 0) {
+    ApplyValue(settings.threads, v, "\n[tarquen] search threads = %d\n");
   }
   // Any other key is ignored without a message.
 }

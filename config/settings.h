@@ -23,6 +23,7 @@ struct SettingValues {
   int useInsufDraw;
   int useThreeFoldRep;
   int useFiftyMoveRule;
+  int threads;  // search threads, 0: not set
 };
 extern SettingValues settings;
 

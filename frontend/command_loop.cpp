@@ -23,6 +23,7 @@
 #include "search/search.h"
 #include "search/search_node.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
 
@@ -291,6 +292,14 @@ static void CommandMemory() {
   nrTtBits = MemoryToTableBits(lastMemoryMegabytes);
 }
 
+// "cores N": the search threads, 1 to MaxSearchThreads (more are cut to it).
+static void CommandCores() {
+  int32_t count;
+  if (!LineNumber(count)) return;
+  guiThreads = count < 1 ? 1 : count > MaxSearchThreads ? MaxSearchThreads : int(count);
+  SetSearchThreads(guiThreads);
+}
+
 static void CommandTold() {
   const char* rest = strlen(inputLine) >= 5 ? inputLine + 5 : "";
   Print("tellics kibitz %s\n", rest);
@@ -447,6 +456,8 @@ static void Dispatch() {
     CommandVariant();
   } else if (Is("memory")) {
     CommandMemory();
+  } else if (Is("cores")) {
+    CommandCores();
   } else if (Is("ics")) {
     icsMode = inputLine[3] != '\0' && inputLine[4] == '-' ? 0 : 1;
   } else if (Is("told")) {

@@ -15,5 +15,6 @@ int timeMode = BudgetAsSet;
 int32_t moveTimeMs = 0;
 Score searchScore = 0;
 Move lastBestMove = NoMove;
+int guiThreads = 0;
 char inputLine[256];
 char wordBuffer[256];

@@ -26,5 +26,8 @@ extern int32_t moveTimeMs;
 extern Score searchScore;
 extern float bestScore;
 extern Move lastBestMove;
+// The search threads the GUI asked for ("cores", the UCI side's Threads),
+// 0 when it did not: the settings key threads counts then.
+extern int guiThreads;
 extern char inputLine[256];
 extern char wordBuffer[256];

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 
@@ -72,6 +73,7 @@ void PrepareEmptyGame() {
 
 void InitialiseGame() {
   ReadSettings(SettingsFileName);
+  SetSearchThreads(guiThreads > 0 ? guiThreads : settings.threads > 0 ? settings.threads : 1);
   PrepareEmptyGame();
   SetupInitialPosition();
   BuildPackingTables();

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 int64_t searchStartMs = 0;
@@ -31,7 +32,7 @@ int HashfullPerMille() {
 
 }  // namespace
 
-uint32_t SearchedNodes() { return searchStats.nodes - searchStats.nodeCredit; }
+uint32_t SearchedNodes() { return searchStats.nodes - searchStats.nodeCredit + HelperNodes(); }
 
 void SendInfoLine(int depth, Score value, const PathMove* variation, int lineNumber) {
   ++infoLinesSent;
@@ -39,7 +40,8 @@ void SendInfoLine(int depth, Score value, const PathMove* variation, int lineNum
   if (elapsed < 0) elapsed = 0;
   const uint32_t nodes = SearchedNodes();
   const uint64_t nps = uint64_t(nodes) * 1000 / uint64_t(elapsed > 0 ? elapsed : 1);
-  const int selectiveDepth = deepestPly > searchRootPly ? deepestPly - searchRootPly : depth;
+  const uint16_t deepest = deepestPly > HelperDeepestPly() ? deepestPly : HelperDeepestPly();
+  const int selectiveDepth = deepest > searchRootPly ? deepest - searchRootPly : depth;
   std::string text = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(selectiveDepth);
   if (rootLineCount > 1) text += " multipv " + std::to_string(lineNumber);
   if (value >= MateBound && value <= MateValue) {

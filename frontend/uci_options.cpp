@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "config/settings.h"
+#include "frontend/frontend_state.h"
 #include "frontend/uci_io.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 int guiHashBits = 0;
@@ -72,7 +74,7 @@ void OptionRange(const ValueOption& option, int& low, int& high) {
 
 bool IsOptionName(const char* name) {
   if (SameText(name, "Hash") || SameText(name, "Clear Hash") || SameText(name, "Keep Method") ||
-      SameText(name, "Ponder") || SameText(name, "MultiPV"))
+      SameText(name, "Ponder") || SameText(name, "MultiPV") || SameText(name, "Threads"))
     return true;
   for (const ValueOption& option : valueOptions)
     if (SameText(name, option.name)) return true;
@@ -97,6 +99,7 @@ void SendOptions() {
   Send("option name Clear Hash type button\n");
   Send("option name Ponder type check default false\n");
   SendFormatted("option name MultiPV type spin default 1 min 1 max %d\n", MaxLines);
+  SendFormatted("option name Threads type spin default 1 min 1 max %d\n", MaxSearchThreads);
   SendFormatted("option name Keep Method type combo default %s", KeepMethodName());
   for (const KeepChoice& choice : keepChoices) SendFormatted(" var %s", choice.name);
   Send("\n");
@@ -168,6 +171,15 @@ OptionChange CommandSetOption(const char* p) {
       multiPvOption = int(number);
     } else {
       SendFormatted("info string bad value for MultiPV: %s (1 to %d)\n", value, MaxLines);
+    }
+    return OptionUnchanged;
+  }
+  if (SameText(name, "Threads")) {
+    if (numeric && number >= 1 && number <= MaxSearchThreads) {
+      guiThreads = int(number);
+      if (SetSearchThreads(guiThreads) != number) Send("info string this build searches with one thread\n");
+    } else {
+      SendFormatted("info string bad value for Threads: %s (1 to %d)\n", value, MaxSearchThreads);
     }
     return OptionUnchanged;
   }

@@ -16,6 +16,7 @@
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
 #include "search/variation.h"
@@ -68,8 +69,8 @@ THREAD_OWNED int lineValueCount = 0;
 // The first move of the last line shown in this search (NoMove: none yet),
 // and the iteration in which the present best move became best, 0 while it
 // is the first move of the ordering.
-Move shownMove = NoMove;
-int bestFoundAt = 0;
+THREAD_OWNED Move shownMove = NoMove;
+THREAD_OWNED int bestFoundAt = 0;
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
 
@@ -77,7 +78,10 @@ bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput 
 // search: neither the budget nor pending input cuts it short, only a hard
 // limit that has long passed.
 void ArmHardStop(int depth, int64_t start, int64_t hardLimit) {
-  if (depth == 1) {
+  if (helperThread) {  // stopped by the main thread
+    abortDeadline = INT64_MAX;
+    stopOnInput = 0;
+  } else if (depth == 1) {
     abortDeadline = start + (hardLimit > FirstIterationMinimumMs ? hardLimit : FirstIterationMinimumMs);
     stopOnInput = 0;
   } else {
@@ -97,10 +101,10 @@ bool SideToMoveInCheck() { return IsAttacked(kingSquare[sideToMove], sideToMove 
 
 void PrintThinkingLine(int depth, Score value) {
   if (thinkingLineHook != nullptr) return;  // reported once the iteration is complete
-  if (!postThinking) return;
+  if (!postThinking || helperThread) return;
   if (depth >= 1 && depth <= PrintableDepth) printedDepth = depth;
   int centiseconds = int((ClockSeconds() - searchStartSeconds) * 100.0);
-  unsigned long nodes = searchStats.nodes;
+  unsigned long nodes = searchStats.nodes + HelperNodes();
   shownMove = rootVariations[0]->move;
   Print("%2d ", printedDepth);
   Print("%d ", int(value));
@@ -167,6 +171,7 @@ int KeepFilteredMoves(Move* list, int count) {
 // Root move i of depth d is searched next: noted for the status line, and
 // reported to the front end's hook.
 void StartRootMove(int d, const Move* list, int count, int i) {
+  if (helperThread) return;
   searchProgress.depth = d;
   searchProgress.rootMoves = count;
   searchProgress.movesLeft = count - i;
@@ -296,15 +301,17 @@ void RestartSearchClock(int32_t budget, int32_t hardLimit) {
 }
 
 void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
-  // start
+  // start; a helper thread searches the main thread's root to the depth it
+  // was given, without a clock, output or the front end's state.
+  const bool helper = helperThread;
   const int64_t now = ClockMilliseconds();
   clockStart = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
-  moveClockStart = 0;
+  if (!helper) moveClockStart = 0;
   clockHardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
-  deadline = clockStart + timeBudget;
+  deadline = helper ? INT64_MAX : clockStart + timeBudget;
   hardDeadline = clockStart + clockHardLimit;
   iterationDepth = 1;
-  expectedReply = NoMove;
+  if (!helper) expectedReply = NoMove;
   lineValueCount = 0;
   ArmHardStop(1, clockStart, clockHardLimit);
   searchAborted = 0;
@@ -312,17 +319,21 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   generatorCalls = 0;
   shortestMateFound = 0;
   // A move-now request: one complete iteration, then the move.
-  bool firstIterationOnly = moveNow != 0;
-  moveNow = 0;
+  bool firstIterationOnly = !helper && moveNow != 0;
+  if (!helper) moveNow = 0;
   stopSearch = 0;
   searchStartSeconds = ClockSeconds();
-  searchProgress = {0, 0, 0, NoMove, searchStartSeconds};
-  engineColour = sideToMove;
+  if (!helper) {
+    searchProgress = {0, 0, 0, NoMove, searchStartSeconds};
+    engineColour = sideToMove;
+  }
   for (PathMove*& line : rootVariations) line = nullptr;
   shownMove = NoMove;
   bestFoundAt = 0;
   memset(&searchStats, 0, sizeof searchStats);
-  if (timeBudget >= 3000)
+  if (helper)
+    ;  // the main thread's depth limit comes as requestedDepth
+  else if (timeBudget >= 3000)
     depthCap = SideToMoveInCheck() ? 8 : DeepestDepth;
   else if (sideHasBareKing[sideToMove] || sideHasOnlyPawns[sideToMove])
     depthCap = 10;
@@ -340,24 +351,24 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
 
   // root set-up; a root this close to the end of the per-ply stack (the
   // command loop refuses such long games) only gets its first move.
-  int maxDepth = depthCap < requestedDepth ? depthCap : requestedDepth;
+  int maxDepth = depthCap < requestedDepth && !helper ? depthCap : requestedDepth;
   if (firstIterationOnly && maxDepth > 1) maxDepth = 1;
   if (ply >= MaxPlies - 8) maxDepth = 0;
   startPly = ply;
   if (ply > MaxStartPly) {
-    PrintText("Warning: startPly too big!\n");
+    if (!helper) PrintText("Warning: startPly too big!\n");
     startPly = MaxStartPly;
   }
-  if (settings.showHashStats)
+  if (settings.showHashStats && !helper)
     Print("[%lu positions remaining in transposition table]\n", (unsigned long)CountFilledEntries());
   ClearHistory();
-  BuildEvalTables();
+  if (!helper) BuildEvalTables();  // the helpers read the main thread's tables
 
   Move* list = nullptr;
   int count = 0;
   GenerateMoves(list, count);
   if (count == 0) {
-    NoLegalMove(resultMove);
+    if (!helper) NoLegalMove(resultMove);
     DisarmHardStop();
     return;
   }
@@ -370,7 +381,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
       MoveText text;
       SetCaptureSeparator();
       WriteMoveText(hit.move, text);
-      Print("Illegal move: %s\n", text);
+      if (!helper) Print("Illegal move: %s\n", text);
       searchStats.illegalTableMoves = 1;
     } else {
       for (int i = 0; i < count; ++i)
@@ -389,9 +400,11 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // iterations
+  if (!helper && maxDepth >= 1) StartHelpers(maxDepth, Think);
   double elapsed = 0.0;
   int d = 1;
   for (; d <= maxDepth; ++d) {
+    if (helper && HelperSkipsDepth(d)) continue;
     searchStats.interiorNodes++;
     searchStats.nodes++;
     iterationDepth = d;
@@ -404,7 +417,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     if (rootLineCount > 1) {
       SearchRootLines(d, list, count, rootLineCount, resultScore);
       if (!stopSearch && resultScore == MateValue - d && !analyzeMode) {
-        if (postThinking) PrintText("--> Shortest mate found, stop searching\n");
+        if (postThinking && !helper) PrintText("--> Shortest mate found, stop searching\n");
         stopSearch = 1;
       }
     }
@@ -458,8 +471,8 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
         if (analyzeMode) {
           shortestMateFound = 1;
         } else {
-          if (thinkingLineHook == nullptr) ShowNewBestLine(resultScore);  // the report follows below
-          if (postThinking) PrintText("--> Shortest mate found, stop searching\n");
+          if (thinkingLineHook == nullptr && !helper) ShowNewBestLine(resultScore);  // the report follows below
+          if (postThinking && !helper) PrintText("--> Shortest mate found, stop searching\n");
           stopSearch = 1;
           break;
         }
@@ -467,7 +480,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     }
 
     // An iteration that completed, or found the shortest mate, with its best line.
-    if (thinkingLineHook != nullptr && (!stopSearch || resultScore == MateValue - d)) {
+    if (thinkingLineHook != nullptr && !helper && (!stopSearch || resultScore == MateValue - d)) {
       if (rootLineCount > 1) {
         for (int k = 0; k < lineValueCount; ++k) ReportLine(d, lineValues[k], k);
       } else {
@@ -478,8 +491,8 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     if (!(list[0].flags & Capture) && d < 16)
       historyTable[sideToMove][list[0].from][list[0].to] += uint16_t(1u << d);
     if (!analyzeMode && resultScore <= -MateBound) {
-      ShowNewBestLine(resultScore);
-      if (postThinking) PrintText("--> Best value loses, stop searching\n");
+      if (!helper) ShowNewBestLine(resultScore);
+      if (postThinking && !helper) PrintText("--> Best value loses, stop searching\n");
       stopSearch = 1;
       break;
     }
@@ -488,10 +501,14 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // end of search
-  ShowNewBestLine(resultScore);
+  if (!helper) {
+    ShowNewBestLine(resultScore);
+    StopHelpers();
+  }
   DisarmHardStop();
   resultMove = list[0];
-  if (rootVariations[0] != nullptr && rootVariations[0]->next != nullptr) expectedReply = rootVariations[0]->next->move;
+  if (!helper && rootVariations[0] != nullptr && rootVariations[0]->next != nullptr)
+    expectedReply = rootVariations[0]->next->move;
   FreeMoveList(list);
   for (PathMove*& line : rootVariations) {
     FreeVariation(line);
@@ -499,6 +516,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
   uint32_t runningNodes = searchStats.nodes;
   searchStats.nodes -= searchStats.nodeCredit;
+  if (helper) return;
   if (settings.showHashStats) {
     unsigned long rate = 0;
     if (searchStats.nodes != 0 && elapsed > 0.0) rate = (unsigned long)(searchStats.nodes / elapsed);

@@ -41,3 +41,11 @@ void FreeVariation(PathMove* node) {
   last->next = freeNodes;
   freeNodes = node;
 }
+
+void ReleasePathMovePool() {
+  while (freeNodes != nullptr) {
+    PathMove* next = freeNodes->next;
+    free(freeNodes);
+    freeNodes = next;
+  }
+}

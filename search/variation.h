@@ -10,3 +10,5 @@ extern THREAD_OWNED uint16_t allocatedPathMoves;
 PathMove* NewPathMove();
 // Releases node and every node after it; nothing for none.
 void FreeVariation(PathMove* node);
+// Releases the calling thread's recycled nodes (a search thread that ends).
+void ReleasePathMovePool();

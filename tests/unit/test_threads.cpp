@@ -1,0 +1,105 @@
+// Helper search threads: one root searched by several threads over one table.
+#include <chrono>
+#include <thread>
+
+#include "search/threads.h"
+#include "search/time_control.h"
+#include "unit/search_fixture.h"
+
+namespace {
+
+constexpr const char* Italian = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+
+class ThreadsTest : public SearchFixture {
+ protected:
+  void SetUp() override {
+    if (!SearchThreadsSupported) GTEST_SKIP() << "this build searches with one thread";
+    postThinking = 0;
+    analyzeMode = 0;
+    moveNow = 0;
+    depthCap = 96;
+    timeBudget = 33554432;  // as "sd" sets it
+    hardTimeLimit = HardLimitIsBudget;
+  }
+  void TearDown() override {
+    SetSearchThreads(1);
+    timeBudget = 33554432;
+    SearchFixture::TearDown();
+  }
+
+  // Thinks quietly to the depth; the move must be legal in the root.
+  Move Run(int depth) {
+    Move move = NoMove;
+    Score score = 0;
+    {
+      OutputCapture quiet;
+      Think(int8_t(depth), move, score);
+    }
+    Move* list = nullptr;
+    int count = 0;
+    GenerateMoves(list, count);
+    bool legal = false;
+    for (int i = 0; i < count; ++i) legal = legal || SameMove(list[i], move);
+    FreeMoveList(list);
+    EXPECT_TRUE(legal);
+    return move;
+  }
+};
+
+TEST_F(ThreadsTest, HelpersSearchTheRootAndLeaveThePositionAlone) {
+  SetUpPosition(Italian);
+  ASSERT_EQ(SetSearchThreads(4), 4);
+  EXPECT_EQ(SearchThreads(), 4);
+  const HashKey rootKey = plies[ply].key;
+  const uint16_t rootPly = ply;
+  for (int search = 0; search < 2; ++search) {  // the idle helpers serve the next search
+    Run(6);
+    EXPECT_GT(HelperNodes(), 0u) << "search " << search;
+    EXPECT_GT(HelperDeepestPly(), rootPly) << "search " << search;
+    EXPECT_EQ(ply, rootPly);
+    EXPECT_TRUE(plies[ply].key == rootKey);
+    EXPECT_TRUE(PositionIsOk());
+  }
+  EXPECT_EQ(SetSearchThreads(1), 1);
+  EXPECT_EQ(HelperNodes(), 0u);
+  EXPECT_EQ(HelperDeepestPly(), 0u);
+}
+
+// A search with one thread after searches with more is the search one
+// thread has always made: nothing of the helpers stays behind.
+TEST_F(ThreadsTest, OneThreadAgainSearchesTheSameTree) {
+  SetUpPosition(Italian);
+  const Move alone = Run(5);
+  const uint32_t nodes = searchStats.nodes;
+  SetSearchThreads(8);
+  Run(5);
+  SetSearchThreads(1);
+  SetUpPosition(Italian);
+  EXPECT_TRUE(SameMove(Run(5), alone));
+  EXPECT_EQ(searchStats.nodes, nodes);
+}
+
+TEST_F(ThreadsTest, CountsOutsideTheRangeAreClamped) {
+  const struct {
+    int asked, made;
+  } cases[] = {{0, 1}, {-5, 1}, {2, 2}, {MaxSearchThreads + 1, MaxSearchThreads}, {1, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SetSearchThreads(c.asked), c.made) << c.asked;
+    EXPECT_EQ(SearchThreads(), c.made) << c.asked;
+  }
+}
+
+// The clock stops the main thread and with it every helper: once Think has
+// returned, no helper counts nodes any more.
+TEST_F(ThreadsTest, TheMainThreadsStopEndsEveryHelper) {
+  SetUpPosition(Italian);
+  SetSearchThreads(4);
+  timeBudget = 150;
+  Run(60);
+  const uint32_t after = HelperNodes();
+  EXPECT_GT(after, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(HelperNodes(), after);
+}
+
+}  // namespace
