@@ -185,7 +185,8 @@ static bool EngineMove() {
   BeginOutputBlock();
   Print("move %s\n", coordinates);
   ShowBoard();
-  Print("move count = %d\n", moveCount);
+  // Not "move ...": GUIs take every line that begins so for a move.
+  Print("[tarquen] move count = %d\n", moveCount);
   if (icsMode) Print("tellics whisper kibitz %s\n", wordBuffer);
   bestScore = float(searchScore);
   PrintText("\nbest move score = ");

@@ -413,14 +413,14 @@ TEST_F(EngineMoveTest, GoAfterForcedMovesHalvesTheMoveCount) {
   EXPECT_EQ(timeBudget, 33554432 + 3);
   EXPECT_EQ(engineColour, White);
   EXPECT_EQ(ply, 3);
-  EXPECT_NE(output.find("\nmove count = 1\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n[tarquen] move count = 1\n"), std::string::npos) << output;
 }
 
 TEST_F(EngineMoveTest, NewThenGoPlaysWhiteAtOnce) {
   const std::string output = Run("new\nsd 1\ngo\n");
   EXPECT_EQ(ply, 1);
   EXPECT_EQ(engineColour, White);
-  EXPECT_NE(output.find("\nmove count = 0\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n[tarquen] move count = 0\n"), std::string::npos) << output;
 }
 
 TEST_F(EngineMoveTest, A2a3ThenGoPlaysBlack) {
@@ -461,7 +461,7 @@ TEST_F(EngineMoveTest, MoveBlockIsOneWrite) {
     if (w.find("move ") != 0) continue;
     ++moveWrites;
     EXPECT_NE(w.find("\n+--------------------------+\n"), std::string::npos) << w;
-    EXPECT_NE(w.find("\nmove count = 1\n"), std::string::npos) << w;
+    EXPECT_NE(w.find("\n[tarquen] move count = 1\n"), std::string::npos) << w;
     EXPECT_NE(w.find("\nbest move score = "), std::string::npos) << w;
   }
   EXPECT_EQ(moveWrites, 1);
