@@ -37,7 +37,9 @@ bool InputPending();
 bool PeekInputLine(char* out, size_t size);
 
 // The reader's side of the queue: bytes that arrived, and the end of input.
-// Tests feed the queue through them (with no reader thread running).
+// Tests feed the queue through them (with no reader thread running).  The
+// queue holds 64 KiB; QueueInputBytes waits while it is full, so a caller
+// with no reader of the queue beside it feeds at most that much at once.
 void QueueInputBytes(const char* bytes, size_t length);
 void QueueInputEnd();
 // Empties the queue and forgets its end; from then on standard input is
