@@ -1,4 +1,4 @@
-// The settings file "tarquen.ini": 29 keys read at every new game.
+// The settings file "tarquen.ini": 31 keys read at every new game.
 #include "config/settings.h"
 
 #include <climits>
@@ -28,6 +28,7 @@ static const SettingValues builtInSettings = {
     0,                             // use_three_fold_rep
     0,                             // use_fifty_move_rule
     0,                             // threads
+    DefaultMoveOverheadMs,         // move_overhead
 };
 
 SettingValues settings = builtInSettings;
@@ -159,7 +160,7 @@ void ApplySetting(const char* key, const char* valueText) {
     if (v != 0) {
       timeAdjust = v;
       Print("\n[tarquen] time adjust  = %d", v);
-      PrintDefaultMark(v == 70);
+      PrintDefaultMark(v == ShippedTimeAdjust);
     }
   } else if (strcmp(key, "resign_count") == 0) {
     settings.resignCount = v;
@@ -194,6 +195,10 @@ void ApplySetting(const char* key, const char* valueText) {
     ApplySwitch(settings.useFiftyMoveRule, fiftyMoveRuleOn, v, "\n[tarquen] using 50 move rule selected\n");
   } else if (strcmp(key, "threads") == 0) {
     ApplyValue(settings.threads, v, "\n[tarquen] search threads = %d\n");
+  } else if (strcmp(key, "move_overhead") == 0) {
+    settings.moveOverhead = v < 0 ? 0 : v > MaxMoveOverheadMs ? MaxMoveOverheadMs : v;
+    Print("\n[tarquen] move overhead = %d ms", settings.moveOverhead);
+    PrintDefaultMark(settings.moveOverhead == DefaultMoveOverheadMs);
   }
   // Any other key is ignored without a message.
 }
@@ -251,10 +256,12 @@ static FILE* OpenElsewhere(const char* name, std::string& path) {
   }
   return nullptr;
 }
+int TimeAdjustInForce() { return timeAdjust != 0 ? timeAdjust : ShippedTimeAdjust; }
 
 void ReadSettings(const char* fileName) {
   timeAdjust = 0;
   settings.timeAdjustValue = 0;
+  settings.moveOverhead = DefaultMoveOverheadMs;
 
   FILE* file = OpenForReading(fileName);
   std::string elsewhere;

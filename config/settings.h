@@ -1,4 +1,4 @@
-// The settings file "tarquen.ini": 29 keys read at every new game.
+// The settings file "tarquen.ini": 31 keys read at every new game.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@ struct SettingValues {
   int useThreeFoldRep;
   int useFiftyMoveRule;
   int threads;  // search threads, 0: not set
+  int moveOverhead;  // milliseconds, 0 to MaxMoveOverheadMs
 };
 extern SettingValues settings;
 
@@ -36,6 +37,17 @@ extern int threeFoldRepOn;
 extern int fiftyMoveRuleOn;
 
 extern int timeAdjust;       // time-control percentage used by "time": 76 at start, 0 after a reading
+// The clock share where no settings file sets time_adjust, on both protocols:
+// the value of the shipped settings file (examples/tarquen.ini).
+constexpr int ShippedTimeAdjust = 70;
+// timeAdjust, or ShippedTimeAdjust where no settings file set it.
+int TimeAdjustInForce();
+
+// What a move costs beyond the engine's own thinking (the GUI, the pipe, the
+// system), in milliseconds: move_overhead, reset to the built-in value by
+// every reading; a value outside 0 to MaxMoveOverheadMs counts as the nearest.
+constexpr int DefaultMoveOverheadMs = 30;
+constexpr int MaxMoveOverheadMs = 5000;
 extern int resignThreshold;  // 900 until a settings file changes it
 
 // Index bits of the transposition table, from the command line, the setting

@@ -143,10 +143,13 @@ static int MovesToGo() {
 
 // The limits of the engine's next move from the clock or the fixed time.
 static void PlanMoveTime() {
-  if (timeMode == FixedTimePerMove)
-    SetTimeLimits(FixedTimeLimits(moveTimeMs));
-  else if (timeMode == TimeFromClock)
-    SetTimeLimits(ClockTimeLimits(int64_t(clockTime) * 10, incrementMs, MovesToGo(), timeAdjust));
+  if (timeMode == FixedTimePerMove) {
+    SetTimeLimits(FixedTimeLimits(moveTimeMs, settings.moveOverhead));
+  } else if (timeMode == TimeFromClock) {
+    const ClockState clock = {int64_t(clockTime) * 10, incrementMs,          MovesToGo(),          int(ply / 2),
+                              MaterialInPawns(),       TimeAdjustInForce(), settings.moveOverhead};
+    SetTimeLimits(ClockTimeLimits(clock));
+  }
 }
 
 // Steps of the engine's turn.  False when the game has ended and the loop must return.

@@ -201,6 +201,11 @@ void FollowOptionChange(OptionChange change) {
 
 bool GameReady() { return gameReady; }
 
+int GameMovesPlayed() {
+  const int64_t moves = int64_t(basePosition.fullMoveNumber) - 1 + playedCount / 2;
+  return int(moves < MaxGamePlies ? moves : MaxGamePlies);
+}
+
 void ResetUciGame() {
   preparationReport.clear();
   tableStale = false;

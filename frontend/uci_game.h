@@ -24,6 +24,9 @@ void FollowOptionChange(OptionChange change);
 
 // True once the first game was prepared.
 bool GameReady();
+// The full moves of the game before the position's side to move: the move
+// number of the position's start less one, and the moves after it.
+int GameMovesPlayed();
 
 // Back to the state of a fresh process (used by tests).
 void ResetUciGame();

@@ -27,22 +27,25 @@ struct ValueOption {
   int min, max;
   int guiValue;
   bool setByGui;
+  OptionChange change;  // what the game follows when the GUI sets it
 };
 
 // The settings a user tunes.  The ranges keep the evaluation far from the
 // mate scores; the settings file itself is not bounded.
 ValueOption valueOptions[] = {
-    {"Castling Incentive", &SettingValues::castlingIncentive, 0, 320, 0, false},
-    {"Pawn Value", &SettingValues::pawnValue, 1, 320, 0, false},
-    {"Knight Value", &SettingValues::knightValue, 0, 1200, 0, false},
-    {"Bishop Value", &SettingValues::bishopValue, 0, 1240, 0, false},
-    {"Rook Value", &SettingValues::rookValue, 0, 2000, 0, false},
-    {"Queen Value", &SettingValues::queenValue, 0, 3600, 0, false},
-    {"Pawn Value Endgame", &SettingValues::pawnValueEndgame, 1, 320, 0, false},
-    {"Knight Value Endgame", &SettingValues::knightValueEndgame, 0, 1200, 0, false},
-    {"Bishop Value Endgame", &SettingValues::bishopValueEndgame, 0, 1240, 0, false},
-    {"Rook Value Endgame", &SettingValues::rookValueEndgame, 0, 2000, 0, false},
-    {"Queen Value Endgame", &SettingValues::queenValueEndgame, 0, 3600, 0, false},
+    {"Castling Incentive", &SettingValues::castlingIncentive, 0, 320, 0, false, OptionPieceValues},
+    {"Pawn Value", &SettingValues::pawnValue, 1, 320, 0, false, OptionPieceValues},
+    {"Knight Value", &SettingValues::knightValue, 0, 1200, 0, false, OptionPieceValues},
+    {"Bishop Value", &SettingValues::bishopValue, 0, 1240, 0, false, OptionPieceValues},
+    {"Rook Value", &SettingValues::rookValue, 0, 2000, 0, false, OptionPieceValues},
+    {"Queen Value", &SettingValues::queenValue, 0, 3600, 0, false, OptionPieceValues},
+    {"Pawn Value Endgame", &SettingValues::pawnValueEndgame, 1, 320, 0, false, OptionPieceValues},
+    {"Knight Value Endgame", &SettingValues::knightValueEndgame, 0, 1200, 0, false, OptionPieceValues},
+    {"Bishop Value Endgame", &SettingValues::bishopValueEndgame, 0, 1240, 0, false, OptionPieceValues},
+    {"Rook Value Endgame", &SettingValues::rookValueEndgame, 0, 2000, 0, false, OptionPieceValues},
+    {"Queen Value Endgame", &SettingValues::queenValueEndgame, 0, 3600, 0, false, OptionPieceValues},
+    // the clock's plan reads it at every "go"
+    {"Move Overhead", &SettingValues::moveOverhead, 0, MaxMoveOverheadMs, 0, false, OptionUnchanged},
 };
 
 struct KeepChoice {
@@ -202,7 +205,7 @@ OptionChange CommandSetOption(const char* p) {
     option.guiValue = int(number);
     option.setByGui = true;
     settings.*option.field = option.guiValue;
-    return OptionPieceValues;
+    return option.change;
   }
   return OptionUnchanged;
 }

@@ -10,6 +10,7 @@
 #include "board/perft.h"
 #include "board/make_move.h"
 #include "board/position.h"
+#include "config/settings.h"
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
@@ -26,9 +27,6 @@
 namespace {
 
 constexpr int32_t NoTimeLimit = INT32_MAX;
-// The clock share where no settings file sets time_adjust: the value of the
-// shipped settings file (examples/tarquen.ini).
-constexpr int ShippedTimeAdjust = 70;
 
 bool infiniteSearch = false;
 bool stopRequested = false;
@@ -44,6 +42,8 @@ struct GoClock {
   int64_t increment[2];  // by Colour
   int64_t movesToGo;
   int64_t moveTime;
+  int movesPlayed;       // the game's moves and material before the search,
+  int material;          // for the moves still expected
 };
 
 // The time limits of a search for side, or none (NoTimeLimit) without a clock.
@@ -53,12 +53,17 @@ void SetSearchTime(const GoClock& clock, bool infinite, int side) {
   if (infinite) return;
   TimeLimits limits;
   if (clock.moveTime >= 0) {
-    limits = FixedTimeLimits(clock.moveTime);
+    limits = FixedTimeLimits(clock.moveTime, settings.moveOverhead);
   } else if (clock.time[side] >= 0) {
-    const int share = timeAdjust != 0 ? timeAdjust : ShippedTimeAdjust;
-    const int64_t increment = clock.increment[side] > 0 ? clock.increment[side] : 0;
-    const int movesToGo = clock.movesToGo > 0 ? int(clock.movesToGo < 1000 ? clock.movesToGo : 1000) : 0;
-    limits = ClockTimeLimits(clock.time[side], increment, movesToGo, share);
+    ClockState state;
+    state.remainingMs = clock.time[side];
+    state.incrementMs = clock.increment[side] > 0 ? clock.increment[side] : 0;
+    state.movesToGo = clock.movesToGo > 0 ? int(clock.movesToGo < 1000 ? clock.movesToGo : 1000) : 0;
+    state.movesPlayed = clock.movesPlayed;
+    state.material = clock.material;
+    state.timeAdjust = TimeAdjustInForce();
+    state.overheadMs = settings.moveOverhead;
+    limits = ClockTimeLimits(state);
   } else {
     return;
   }
@@ -229,7 +234,7 @@ void CommandGo(const char* p) {
   constexpr int MaxListedMoves = MoveBufferSize;
   static char listedMoves[MaxListedMoves][8];  // the words after searchmoves
   int listedCount = 0;
-  GoClock clock = {{-1, -1}, {-1, -1}, -1, -1};
+  GoClock clock = {{-1, -1}, {-1, -1}, -1, -1, 0, 0};
   bool limited = false;     // any limit or clock given
   bool searchLimit = false; // depth, nodes or mate given
   char word[64];
@@ -318,6 +323,8 @@ void CommandGo(const char* p) {
   // "ponderhit" puts its clock in force.
   const bool timed = clock.moveTime >= 0 || clock.time[sideToMove] >= 0;
   if (!limited || (!timed && !searchLimit) || limits.ponder) limits.infinite = true;
+  clock.movesPlayed = GameMovesPlayed();
+  clock.material = MaterialInPawns();
   if (limits.ponder) {
     ponderClock = clock;
     limits.depth = DeepestSearch;

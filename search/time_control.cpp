@@ -3,21 +3,37 @@
 
 #include <climits>
 
+#include "board/position.h"
+
 int32_t hardTimeLimit = HardLimitIsBudget;
 int64_t moveClockStart = 0;
 
 namespace {
 
-// Reserve for printing the move and the GUI's and the pipe's delay: a fixed
-// part and a share of what is left, never more than a second.
+// Reserve the hard stop leaves for printing the move: a fixed part and a
+// share of what is left, never more than a second (the overhead comes on top).
 constexpr int64_t FixedReserveMs = 25;
 constexpr int64_t ReserveShare = 20;  // one twentieth of the remaining time
 constexpr int64_t MaxReserveMs = 1000;
-constexpr int64_t FixedMoveReserveMs = 50;
-constexpr int64_t FixedMoveReserveShare = 10;  // one tenth of the time per move
+// A fixed time per move keeps back the overhead, a fixed part and a tenth,
+// the two without the overhead never more than a second.
+constexpr int64_t FixedMoveReserveMs = 20;
+constexpr int64_t FixedMoveReserveShare = 10;
+constexpr int64_t MaxFixedMoveShareMs = 950;
 // The hard stop allows the root move under way to finish: up to this many
 // budgets, never more than the time left.
 constexpr int64_t HardLimitBudgets = 3;
+// Of each increment a move plans to spend three quarters; the rest builds up
+// a reserve against the moves that take longer than planned.
+constexpr int64_t IncrementSpentQuarters = 3;
+// Clocks beyond this (about 30 years) count as this, so that no product
+// below can overflow.
+constexpr int64_t LongestClockMs = int64_t(1) << 40;
+constexpr int64_t LargestOverheadMs = int64_t(1) << 20;
+constexpr int64_t LargestMovesToGo = 1000;
+
+// Material in pawns by piece kind (pawn .. king).
+constexpr int kindInPawns[6] = {1, 3, 3, 5, 9, 0};
 
 int32_t ToInt32(int64_t value) {
   if (value > INT32_MAX) return INT32_MAX;
@@ -25,31 +41,73 @@ int32_t ToInt32(int64_t value) {
   return int32_t(value);
 }
 
+int64_t Clamp(int64_t value, int64_t low, int64_t high) { return value < low ? low : value > high ? high : value; }
+
 }  // namespace
 
-int64_t ClockSafetyMargin(int64_t remainingMs) {
-  if (remainingMs <= 0) return 0;
-  int64_t margin = FixedReserveMs + remainingMs / ReserveShare;
-  return margin < MaxReserveMs ? margin : MaxReserveMs;
+int MaterialInPawns() {
+  int total = 0;
+  for (int colour = 0; colour < 2; ++colour) {
+    for (int i = 0; i < pieceCount[colour]; ++i) {
+      const int kind = PieceKind(pieceList[colour][i].piece);
+      if (kind >= 0) total += kindInPawns[kind];
+    }
+  }
+  return total;
 }
 
-TimeLimits ClockTimeLimits(int64_t remainingMs, int64_t incrementMs, int movesToGo, int timeAdjust) {
-  if (remainingMs < 0) remainingMs = 0;
-  if (incrementMs < 0) incrementMs = 0;
-  const int64_t available = remainingMs - ClockSafetyMargin(remainingMs);
+int MovesExpected(int movesPlayed, int material) {
+  if (movesPlayed < 0) movesPlayed = 0;
+  if (material < 0) material = 0;
+  if (material > StartMaterialInPawns) material = StartMaterialInPawns;
+  // Every two moves played take one off the moves expected; the material that
+  // has left the board takes off up to 30 (all of it); the fewer counts.
+  const int byLength = MovesExpectedAtStart - movesPlayed / 2;
+  const int byMaterial =
+      FewestMovesExpected + (MovesExpectedAtStart - FewestMovesExpected) * material / StartMaterialInPawns;
+  const int expected = byLength < byMaterial ? byLength : byMaterial;
+  return expected > FewestMovesExpected ? expected : FewestMovesExpected;
+}
 
-  // The base share: the increment plus 1 / (100 - timeAdjust) of the clock,
-  // counted in centiseconds as the clock is given.
-  const int64_t divisor = timeAdjust < 99 ? 100 - int64_t(timeAdjust) : 1;
-  int64_t budget = incrementMs + (remainingMs / 10 / divisor) * 10;
-  // Before a time control the time left is shared by the moves still to play.
-  if (movesToGo > 0) {
-    int64_t share = remainingMs / (int64_t(movesToGo) + 1) + incrementMs;
-    if (share > budget) budget = share;
-  }
+int64_t ClockSafetyMargin(int64_t remainingMs, int64_t overheadMs) {
+  if (remainingMs <= 0) return 0;
+  int64_t margin = FixedReserveMs + Clamp(remainingMs, 0, LongestClockMs) / ReserveShare;
+  if (margin > MaxReserveMs) margin = MaxReserveMs;
+  return margin + Clamp(overheadMs, 0, LargestOverheadMs);
+}
+
+TimeLimits ClockTimeLimits(const ClockState& clock) {
+  const int64_t remaining = Clamp(clock.remainingMs, 0, LongestClockMs);
+  const int64_t increment = Clamp(clock.incrementMs, 0, LongestClockMs);
+  const int64_t overhead = Clamp(clock.overheadMs, 0, LargestOverheadMs);
+  const int64_t movesToGo = Clamp(clock.movesToGo, 0, LargestMovesToGo);
+  const int64_t expected = MovesExpected(clock.movesPlayed, clock.material);
+
+  // Every move until the control, or every move still expected in the game,
+  // this one included, costs the overhead: that much stays on the clock.
+  // Without a control and an increment that pays the overhead, a game longer
+  // than expected must not run the clock out either.
+  int64_t paidFor = movesToGo > 0 ? movesToGo : expected;
+  if (movesToGo == 0 && increment < overhead && paidFor < FewestMovesPaidFor) paidFor = FewestMovesPaidFor;
+  const int64_t reserve = overhead * paidFor;
+  const int64_t usable = remaining > reserve ? remaining - reserve : 0;
+
+  // The share: 1 / (100 - timeAdjust) of the usable clock at the start of a
+  // game, the divisor shrinking in step with the moves expected, at least 1.
+  // Before a time control the moves left to it share the clock when that
+  // gives more.  The divisor is counted in MovesExpectedAtStart-ths.
+  const int64_t adjust = clock.timeAdjust;
+  int64_t divisor = (100 - adjust) * expected;
+  if (divisor < MovesExpectedAtStart) divisor = MovesExpectedAtStart;
+  if (movesToGo > 0 && (movesToGo + 1) * MovesExpectedAtStart < divisor)
+    divisor = (movesToGo + 1) * MovesExpectedAtStart;
+  int64_t budget = usable * MovesExpectedAtStart / divisor + increment * IncrementSpentQuarters / 4;
+
   // Never plan more than half of what is left (three quarters for the last
   // move before the control), and the move must come within what is left.
-  int64_t cap = movesToGo == 1 ? available * 3 / 4 : available / 2;
+  int64_t available = remaining - ClockSafetyMargin(remaining, overhead);
+  if (available < 0) available = 0;
+  const int64_t cap = movesToGo == 1 ? available * 3 / 4 : available / 2;
   if (budget > cap) budget = cap;
   int64_t hard = budget * HardLimitBudgets + FixedReserveMs;
   if (hard > available) hard = available;
@@ -57,11 +115,12 @@ TimeLimits ClockTimeLimits(int64_t remainingMs, int64_t incrementMs, int movesTo
   return {ToInt32(budget), ToInt32(hard)};
 }
 
-TimeLimits FixedTimeLimits(int64_t moveMs) {
+TimeLimits FixedTimeLimits(int64_t moveMs, int64_t overheadMs) {
   if (moveMs < 0) moveMs = 0;
   // Every move is as short as the last one of a clock: a larger reserve.
-  int64_t margin = FixedMoveReserveMs + moveMs / FixedMoveReserveShare;
-  if (margin > MaxReserveMs) margin = MaxReserveMs;
+  const int64_t share = moveMs / FixedMoveReserveShare;
+  const int64_t margin = Clamp(overheadMs, 0, LargestOverheadMs) + FixedMoveReserveMs +
+                         (share < MaxFixedMoveShareMs ? share : MaxFixedMoveShareMs);
   int32_t limit = ToInt32(moveMs - margin);
   // The whole time is the budget: the search ends at the hard stop.
   return {limit, limit};

@@ -26,12 +26,40 @@ extern int64_t moveClockStart;
 // this (a composed position whose captures explode).
 constexpr int32_t FirstIterationMinimumMs = 50;
 
-// The engine's clock: remainingMs left, incrementMs added after each move,
-// movesToGo moves to the next time control (0: none, sudden death).
-// timeAdjust is the share setting: the base share of the clock per move is
-// 1 / (100 - timeAdjust).
-TimeLimits ClockTimeLimits(int64_t remainingMs, int64_t incrementMs, int movesToGo, int timeAdjust);
-// A fixed time per move.
-TimeLimits FixedTimeLimits(int64_t moveMs);
-// The reserve kept back from the remaining time for output, the pipe and the GUI.
-int64_t ClockSafetyMargin(int64_t remainingMs);
+// The moves a game is assumed to have still to come at its start, and at
+// the least however long it has gone on.
+constexpr int MovesExpectedAtStart = 50;
+constexpr int FewestMovesExpected = 20;
+// Where the increment does not pay a move's overhead, nothing refills the
+// clock for it: the overhead is kept back for at least this many moves.
+constexpr int FewestMovesPaidFor = 40;
+// Both sides' material at the start, counted in pawns (minor piece 3, rook
+// 5, queen 9).
+constexpr int StartMaterialInPawns = 78;
+
+// The engine's clock at the start of a move.
+struct ClockState {
+  int64_t remainingMs;  // left on the clock
+  int64_t incrementMs;  // added after each move
+  int movesToGo;        // moves to the next time control, this one included (0: none, sudden death)
+  int movesPlayed;      // full moves of the game before this one
+  int material;         // both sides' material in pawns (MaterialInPawns)
+  int timeAdjust;       // the share setting: 1 / (100 - timeAdjust) of the clock at the start of a game
+  int64_t overheadMs;   // what a move costs beyond the engine's thinking: the GUI, the pipe, the system
+};
+
+// Limits of one move from the clock.  Each move still expected keeps back
+// the overhead, so that a fixed delay per move never empties the clock; the
+// rest is shared so that the share grows as the moves expected fall.
+TimeLimits ClockTimeLimits(const ClockState& clock);
+// A fixed time per move, less the overhead and a reserve.
+TimeLimits FixedTimeLimits(int64_t moveMs, int64_t overheadMs);
+// The moves still to come in a game of movesPlayed moves with this material,
+// estimated: fewer in a long game and with little material, never fewer than
+// FewestMovesExpected.
+int MovesExpected(int movesPlayed, int material);
+// Both sides' material in the current position, in pawns.
+int MaterialInPawns();
+// What the hard stop leaves on the clock: the move's overhead and a reserve
+// for printing the move.
+int64_t ClockSafetyMargin(int64_t remainingMs, int64_t overheadMs);

@@ -42,6 +42,12 @@ def termination(movetext):
     return found[-1] if found else ""
 
 
+def is_tarquen(player):
+    """A player's name in the PGN: tarquen's own, or that of the wrapper that
+    runs it where xboard named the engine before its features came."""
+    return "Tarquen" in player or "engine_wrapper" in player
+
+
 def judge_games(games, problems, check_claims=True):
     """Prints each game's result and adds its faults to problems: no
     result, an illegal move, a loss on time by tarquen, a false claim (where
@@ -52,7 +58,7 @@ def judge_games(games, problems, check_claims=True):
     for number, (tags, movetext) in enumerate(games, 1):
         result = tags.get("Result", "*")
         reason = termination(movetext)
-        colour = "White" if "Tarquen" in tags.get("White", "") else "Black" if "Tarquen" in tags.get("Black", "") else None
+        colour = "White" if is_tarquen(tags.get("White", "")) else "Black" if is_tarquen(tags.get("Black", "")) else None
         if colour is None:
             problems.append("game %d: tarquen is not one of the players" % number)
             continue
@@ -66,7 +72,9 @@ def judge_games(games, problems, check_claims=True):
         if re.search(r"illegal|invalid move", reason, re.I):
             illegal += 1
             problems.append("game %d: illegal move {%s}" % (number, reason))
-        if lost and re.search(r"on time|time forfeit|flag", reason, re.I):
+        # In a game of tarquen against itself either side may lose on time.
+        loser = "White" if result == "0-1" else "Black" if result == "1-0" else None
+        if loser is not None and is_tarquen(tags.get(loser, "")) and re.search(r"on time|time forfeit|flag", reason, re.I):
             forfeits += 1
             problems.append("game %d: tarquen lost on time {%s}" % (number, reason))
         if check_claims and re.search(r"false|invalid claim|bad claim", reason, re.I):

@@ -8,6 +8,8 @@
 # xboard's debug log (debug.log), polyglot's log (polyglot.log) and the output
 # of every tarquen process (engine-*.out); check_uci_match.py judges them.
 # Exit status 77 when xboard, xvfb-run, fairymax or polyglot is missing.
+# The series "custom" is set by the environment as in xboard_match.sh:
+# SERIES_GAMES, SERIES_OPTIONS, SERIES_INI, SERIES_LAG_MS, SERIES_OPPONENT.
 set -u
 
 tarquen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -45,6 +47,7 @@ series_options() {
     uci_ponder*) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100 -ponder" ;;
     uci_noponder*) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100" ;;
     uci_wine) echo "-tc 0:15 -inc 0.2 -adjudicateDrawMoves 100" ;;
+    custom) echo "${SERIES_OPTIONS:-}" ;;
   esac
 }
 # Options polyglot sets through setoption (the names hold blanks and "Value").
@@ -62,8 +65,13 @@ run_series() {
   games=$(series_games "$name")
   rm -rf "$dir"
   mkdir -p "$dir/home" "$dir/tarquen" "$dir/fairymax"
-  printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
+  if [ "$name" = custom ] && [ -n "${SERIES_OPPONENT:-}" ]; then
+    printf '#!/bin/sh\nexec %s\n' "$SERIES_OPPONENT" >"$dir/fairymax.sh"
+  else
+    printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
+  fi
   chmod +x "$dir/fairymax.sh"
+  if [ "$name" = custom ] && [ -n "${SERIES_INI:-}" ]; then cp "$SERIES_INI" "$dir/tarquen/tarquen.ini"; fi
   # The end of input after quit: tarquen then sends its counters as info strings.
   {
     printf '[PolyGlot]\nEngineDir = %s\nEngineCommand = %s\n' "$dir/tarquen" "$here/engine_wrapper.sh"
@@ -73,7 +81,9 @@ run_series() {
 
   local limit=$((games * 150 + 120))
   local start=$SECONDS
-  HOME="$dir/home" TARQUEN="$tarquen" LOG_DIR="$dir" QUIT_MODE=eof \
+  local lag=0
+  [ "$name" = custom ] && lag=${SERIES_LAG_MS:-0}
+  HOME="$dir/home" TARQUEN="$tarquen" LOG_DIR="$dir" QUIT_MODE=eof LAG_MS=$lag \
     setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
       -fcp "$polyglot $dir/polyglot.ini" -fd "$dir/tarquen" \
       -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \

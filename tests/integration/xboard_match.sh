@@ -7,8 +7,15 @@
 # The series run side by side.  Exit status 77 when xboard, xvfb-run or
 # fairymax is missing (the test then counts as skipped).
 # The series "custom" is set by the environment: SERIES_GAMES, SERIES_OPTIONS
-# (xboard's time control and other options) and SERIES_INI (a settings file
-# for tarquen, or none); tools/time_share_series.sh plays such series.
+# (xboard's time control and other options), SERIES_INI (a settings file
+# for tarquen, or none), SERIES_LAG_MS (a delay of every line tarquen prints,
+# see engine_wrapper.sh) and SERIES_OPPONENT (the second engine's command,
+# Fairy-Max when unset); tools/time_share_series.sh plays such series.
+# The series "lag" plays tarquen against itself, every line of both delayed
+# by 50 ms, at 5 s a game of at most 55 moves, with a move overhead of 80 ms
+# in the settings file: a clock that does not keep back what every move
+# costs runs out in it (at about move 45), and one that does has time to
+# spare for another 30 ms a move that a loaded machine may add.
 set -u
 
 tarquen=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -28,12 +35,12 @@ done
 xboard=$(command -v xboard)
 fairymax=$(command -v fairymax)
 
-all_series=(blitz increment session positions settings claims fixed sudden control ponder)
+all_series=(blitz increment session positions settings claims fixed sudden control ponder lag)
 [ $# -gt 0 ] && all_series=("$@")
 
 # name: games, time control options, quit mode, settings file, position file
 series_games() {
-  case $1 in positions) echo 6 ;; claims | sudden) echo 4 ;; custom) echo "${SERIES_GAMES:-2}" ;; *) echo 2 ;; esac
+  case $1 in positions) echo 6 ;; claims | sudden | lag) echo 4 ;; custom) echo "${SERIES_GAMES:-2}" ;; *) echo 2 ;; esac
 }
 series_options() {
   case $1 in
@@ -51,11 +58,15 @@ series_options() {
     control) echo "-mps 40 -tc 0:05 -adjudicateDrawMoves 100" ;;
     # Both engines think on the opponent's time (xboard sends "hard").
     ponder) echo "-tc 0:10 -inc 0.1 -adjudicateDrawMoves 100 -ponder" ;;
+    lag) echo "-tc 0:05 -inc 0 -adjudicateDrawMoves 55 -loadGameFile $here/openings.pgn -loadGameIndex -2" ;;
     custom) echo "${SERIES_OPTIONS:-}" ;;
   esac
 }
 series_quit_mode() {
   case $1 in increment) echo pass ;; *) echo eof ;; esac
+}
+series_lag() {
+  case $1 in lag) echo 50 ;; custom) echo "${SERIES_LAG_MS:-0}" ;; *) echo 0 ;; esac
 }
 
 run_series() {
@@ -67,10 +78,23 @@ run_series() {
     settings | claims) cp "$here/match_settings.ini" "$dir/tarquen/tarquen.ini" ;;
     # the settings file a user installs with the engine
     sudden | control) cp "$here/../../examples/tarquen.ini" "$dir/tarquen/tarquen.ini" ;;
+    lag)
+      mkdir -p "$dir/tarquen2"
+      sed 's/^\*move_overhead .*/*move_overhead 80/' "$here/../../examples/tarquen.ini" >"$dir/tarquen/tarquen.ini"
+      grep -q '^\*move_overhead 80$' "$dir/tarquen/tarquen.ini" || echo '*move_overhead 80' >>"$dir/tarquen/tarquen.ini"
+      cp "$dir/tarquen/tarquen.ini" "$dir/tarquen2/tarquen.ini"
+      ;;
   esac
   if [ "$name" = custom ] && [ -n "${SERIES_INI:-}" ]; then cp "$SERIES_INI" "$dir/tarquen/tarquen.ini"; fi
   # Fairy-Max 5.0b may crash on "computer": it never sees that line.
-  printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
+  local second=("$dir/fairymax.sh" "$dir/fairymax")
+  # the same engine, through the same wrapper
+  [ "$name" = lag ] && second=("$here/engine_wrapper.sh" "$dir/tarquen2")
+  if [ "$name" = custom ] && [ -n "${SERIES_OPPONENT:-}" ]; then
+    printf '#!/bin/sh\nexec %s\n' "$SERIES_OPPONENT" >"$dir/fairymax.sh"
+  else
+    printf '#!/bin/sh\ngrep --line-buffered -v "^computer$" | "%s"\n' "$fairymax" >"$dir/fairymax.sh"
+  fi
   chmod +x "$dir/fairymax.sh"
 
   # Time limit: a game takes at most about two minutes (30 s clocks,
@@ -80,10 +104,10 @@ run_series() {
   # xboard does not always exit after the match; it is stopped once its
   # final score appears.  setsid makes xvfb-run, Xvfb, xboard and the engines
   # one process group, so that all of them can be ended together.
-  HOME="$dir/home" TARQUEN="$tarquen" LOG_DIR="$dir" QUIT_MODE=$(series_quit_mode "$name") \
+  HOME="$dir/home" TARQUEN="$tarquen" LOG_DIR="$dir" QUIT_MODE=$(series_quit_mode "$name") LAG_MS=$(series_lag "$name") \
     setsid xvfb-run -a -s "-screen 0 800x600x16" "$xboard" -noGUI \
       -fcp "$here/engine_wrapper.sh" -fd "$dir/tarquen" \
-      -scp "$dir/fairymax.sh" -sd "$dir/fairymax" \
+      -scp "${second[0]}" -sd "${second[1]}" \
       -xponder -matchGames "$games" $(series_options "$name") -matchPause 300 -reuseSecond false \
       -autoCallFlag true -testClaims true -saveSettingsOnExit false \
       -saveGameFile "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \

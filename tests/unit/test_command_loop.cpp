@@ -110,17 +110,18 @@ TEST_F(CommandLoopTest, MemoryMapsMegabytesToTableBits) {
 }
 
 TEST_F(CommandLoopTest, TimeLevelAndSt) {
+  ArrangeStartPosition();
   EXPECT_EQ(timeAdjust, 76);
   Run("time 30000\n");
   EXPECT_EQ(clockTime, 30000);
   EXPECT_EQ(timeMode, TimeFromClock);
-  EXPECT_EQ(timeBudget, 12500);  // (30000 / 24) * 10
-  EXPECT_EQ(hardTimeLimit, 37525);
+  EXPECT_EQ(timeBudget, 12450);  // (300 s - 40 moves' overhead of 30 ms) / 24
+  EXPECT_EQ(hardTimeLimit, 37375);
 
   Run("level 0 5 3\ntime 30000\n");
   EXPECT_EQ(movesPerControl, 0);
   EXPECT_EQ(incrementMs, 3000);
-  EXPECT_EQ(timeBudget, 3000 + 12500);
+  EXPECT_EQ(timeBudget, 2250 + 12437);  // 50 moves expected keep their overhead back
 
   // The base as minutes:seconds, the increment with a fraction; the clock
   // starts at the base time.
@@ -153,6 +154,7 @@ TEST_F(CommandLoopTest, TimeLevelAndSt) {
 }
 
 TEST_F(CommandLoopTest, StIsAFixedTimePerMove) {
+  ArrangeStartPosition();
   Run("st 10\n");
   EXPECT_EQ(timeMode, FixedTimePerMove);
   EXPECT_EQ(timeBudget, 9000);
@@ -170,22 +172,37 @@ TEST_F(CommandLoopTest, StIsAFixedTimePerMove) {
   // "level" and "sd" end it
   Run("st 1\nlevel 0 1 0\ntime 6000\n");
   EXPECT_EQ(timeMode, TimeFromClock);
-  EXPECT_EQ(timeBudget, 2500);  // (6000 / 24) * 10
+  EXPECT_EQ(timeBudget, 2437);  // (60 s - 50 moves' overhead) / 24
   Run("st 1\nsd 5\n");
   EXPECT_EQ(timeMode, BudgetAsSet);
   EXPECT_EQ(timeBudget, 33554432);
 }
 
 TEST_F(CommandLoopTest, TimeWithoutRoomForTheDivisor) {
+  ArrangeStartPosition();
   Run("level 40 0 0\n");
   for (int adjust : {99, 100, 150, INT_MAX}) {
     timeAdjust = adjust;
     Run("time 30000\n");
-    EXPECT_EQ(timeBudget, 149500) << adjust;  // divisor 1, capped at half the time left
+    EXPECT_EQ(timeBudget, 149485) << adjust;  // divisor 1, capped at half the time left
   }
   timeAdjust = -50;
   Run("time 30000\n");
-  EXPECT_EQ(timeBudget, 7317);  // forty moves to go: 300 s / 41
+  EXPECT_EQ(timeBudget, 7287);  // forty moves to go: (300 s - 40 overheads) / 41
+}
+
+// Without a settings file the xboard side spends the share of the shipped
+// file, as the UCI side does; move_overhead is what each move keeps back.
+TEST_F(CommandLoopTest, TimeWithTheBuiltInShareAndTheOverhead) {
+  ArrangeStartPosition();
+  timeAdjust = 0;
+  Run("level 0 5 0\ntime 30000\n");
+  EXPECT_EQ(timeBudget, 9950);  // (300 s - 50 overheads) / 30
+  settings.moveOverhead = 1000;
+  Run("time 30000\n");
+  EXPECT_EQ(timeBudget, 8333);  // (300 s - 50 s) / 30
+  Run("st 5\n");
+  EXPECT_EQ(timeBudget, 3480);  // 5 s less the overhead, 20 ms and a tenth
 }
 
 TEST_F(CommandLoopTest, SdKeepsTheDepthWithinOneToNinetySix) {

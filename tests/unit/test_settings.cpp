@@ -332,6 +332,26 @@ TEST_F(Settings, TimeAdjustIsClearedByEveryReading) {
   EXPECT_EQ(timeAdjust, 0);
 }
 
+TEST_F(Settings, MoveOverheadIsKeptWithinItsRangeAndResetByEveryReading) {
+  const struct {
+    const char* line;
+    int overhead;
+    const char* echo;
+  } cases[] = {
+      {"*move_overhead 50\n", 50, "\n[tarquen] move overhead = 50 ms\n"},
+      {"*move_overhead 30\n", 30, "\n[tarquen] move overhead = 30 ms (default)\n"},
+      {"*move_overhead 0\n", 0, "\n[tarquen] move overhead = 0 ms\n"},
+      {"*move_overhead -7\n", 0, "\n[tarquen] move overhead = 0 ms\n"},
+      {"*move_overhead 99999999999\n", 5000, "\n[tarquen] move overhead = 5000 ms\n"},
+      {"*move_overhead x\n", 0, "\n[tarquen] move overhead = 0 ms\n"},
+      {"*pawn_value 80\n", 30, "\n[tarquen] pawn value   = 80\n"},  // not in the file: built-in
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read(c.line), c.echo) << c.line;
+    EXPECT_EQ(settings.moveOverhead, c.overhead) << c.line;
+  }
+}
+
 TEST_F(Settings, SwitchesStayOnOnceSet) {
   Read("*use_insuf_draw 1\n*use_draw_offer 1\n");
   EXPECT_EQ(Read("*use_insuf_draw 0\n*use_draw_offer 0\n"), "");
@@ -472,6 +492,7 @@ TEST_F(Settings, ExampleFileHoldsTheBuiltInValuesAndTheClockShare) {
             "\n[tarquen] hashtable keep method = big1\n"
             "\n[tarquen] castle bonus = 80\n"
             "\n[tarquen] time adjust  = 70 (default)\n"
+            "\n[tarquen] move overhead = 30 ms (default)\n"
             "\n[tarquen] end pawn val   = 80\n"
             "\n[tarquen] end knight val = 300\n"
             "\n[tarquen] end bishop val = 310\n"
