@@ -82,7 +82,7 @@ def Uci(path, folder):
 
 def Xboard(path, folder):
     engine = Engine(path, folder)
-    for line in ["xboard", "protover 2", "new", "cores 4", "post", "level 0 10 0", "e2e4"]:
+    for line in ["xboard", "protover 2", "new", "cores 4", "post", "level 0 1 0", "e2e4"]:
         engine.Send(line)
     Check(engine.WaitFor(r"^move ") is not None, "a move with 4 threads")
     engine.Send("force")
