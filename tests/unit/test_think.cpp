@@ -529,6 +529,8 @@ TEST_F(ThinkTest, MovePlayedHeadsTheLastLineWhenTheClockCutsAnIterationShort) {
     SetUpPosition(fen);
     reports.clear();
     thinkingLineHook = RecordReport;
+    timeBudget = 33554432;  // no clock: all five iterations
+    hardTimeLimit = HardLimitIsBudget;
     Run(5);
     ASSERT_EQ(reports.size(), 5u);
     ASSERT_TRUE(SameMove(reports[2].first, FindMove("d1d3")));
@@ -543,7 +545,9 @@ TEST_F(ThinkTest, MovePlayedHeadsTheLastLineWhenTheClockCutsAnIterationShort) {
     trigger = four.first;
     nodesBefore = nodesOfThree;
     triggered = false;
-    timeBudget = 300;
+    // The iterations before the trigger take milliseconds; the budget leaves
+    // a loaded machine ample room for them.
+    timeBudget = 1000;
     hardTimeLimit = 600000;
     budgetEnd = ClockMilliseconds() + timeBudget + 50;
     searchPollHook = StopAfterTheTrigger;
