@@ -400,7 +400,9 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // iterations
-  if (!helper && maxDepth >= 1) StartHelpers(maxDepth, Think);
+  // The helpers search on until the main thread stops them, also past its
+  // depth limit: one that leaves out the last iteration would sit idle.
+  if (!helper && maxDepth >= 1) StartHelpers(DeepestDepth, Think);
   double elapsed = 0.0;
   int d = 1;
   for (; d <= maxDepth; ++d) {
