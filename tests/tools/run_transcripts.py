@@ -191,9 +191,14 @@ def run(transcript, command):
         reader.start()
         awaited = None  # the failure of an "await:"
         sent = time.monotonic()
+        # When the last input began to go out: an answer to it cannot come
+        # earlier, however late this thread gets to take the time after it.
+        last_input = None
         try:
             for kind, value in transcript.steps:
+                last_input = None
                 if kind == "input":
+                    last_input = time.monotonic()
                     process.stdin.write(input_bytes(value))
                     process.stdin.flush()
                     sent = time.monotonic()
@@ -207,10 +212,11 @@ def run(transcript, command):
                     time.sleep(0.3)
                     process.send_signal(getattr(signal, "SIG" + value))
                     time.sleep(0.3)
+            closing = time.monotonic()
             process.stdin.close()
         except BrokenPipeError:
-            pass
-        input_ended = time.monotonic()
+            closing = time.monotonic()
+        input_ended = last_input if last_input is not None else closing
         try:
             status = process.wait(timeout=transcript.timeout)
         except subprocess.TimeoutExpired:
