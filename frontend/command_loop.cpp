@@ -29,6 +29,8 @@
 
 static int32_t lastMemoryMegabytes = 0;
 static int protocolChosen = 0;
+// "post" or "nopost" has come: the thinking output is as the last of them said.
+static int thinkingChosen = 0;
 // "a2a3" read in force mode: the next command tells whether it was a move or
 // the GUI's way of putting Black on move in the position it sets up next.
 static int a2a3Pending = 0;
@@ -82,6 +84,7 @@ void ResetFrontEndState() {
   wordBuffer[0] = '\0';
   lastMemoryMegabytes = 0;
   protocolChosen = 0;
+  thinkingChosen = 0;
   ResetUciState();
   lineArrival = 0;
   suppressMoveRequired = 0;
@@ -522,14 +525,20 @@ static void Dispatch() {
     // ignored
   } else if (Is("post")) {
     postThinking = 1;
+    thinkingChosen = 1;
     PrintText("Thinking output (pv lines) is on\n");
   } else if (Is("nopost")) {
     postThinking = 0;
+    thinkingChosen = 1;
     PrintText("Thinking output (pv lines) is off\n");
   } else if (Is("random")) {
     // ignored
   } else if (Is("xboard")) {
     xboardMode = 1;
+    // A GUI asks for thinking lines with "post" when it shows them; one
+    // that never asks may read them as moves.  Typed at the console the
+    // engine thinks aloud.
+    if (!thinkingChosen) postThinking = 0;
     PrintText("feature done=0\n");
   } else if (Is("hard")) {
     ponderEnabled = 1;
