@@ -97,6 +97,12 @@ void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* t
   text[7] = '\0';
 }
 
+const char* LetterCastlingText(const Move& move) {
+  if (move.flags & CastleKingSide) return kingSideLetters;
+  if (move.flags & CastleQueenSide) return queenSideLetters;
+  return nullptr;
+}
+
 const char* RecordedMoveText(int p) {
   PlyRecord& record = plies[p];
   if (record.textPending) {

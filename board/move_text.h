@@ -28,6 +28,11 @@ enum : uint8_t { TextEngineMoves = 1, TextEngineBlack = 2, TextGoReceived = 4, T
 uint8_t MoveTextContext();
 // The text of move made by mover under context.
 void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* text);
+// Castling as the lines of thinking write it, "  O-O  " or " O-O-O ",
+// whoever castles and whether or not "go" came (GUIs that read a line's
+// moves know the letters; the digits and squares are for the move reader's
+// matching); nullptr for any other move.
+const char* LetterCastlingText(const Move& move);
 // The text recorded for ply p, written first if the move was made without it.
 const char* RecordedMoveText(int p);
 // The move as the protocol writes it: from and to squares and a lower-case

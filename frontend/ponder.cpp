@@ -111,6 +111,7 @@ bool PonderOnReply(const Move& reply, const PonderHooks& hooks, char* hitLine, s
   MoveText hint;
   SetCaptureSeparator();
   WriteMoveText(reply, hint);
+  if (const char* castling = LetterCastlingText(reply)) memcpy(hint, castling, MoveTextLength + 1);
   MakeMove(reply);
   if (!SideToMoveHasMove()) {
     UnmakeMove();

@@ -280,7 +280,8 @@ void PrintVariation(const PathMove* chain) {
   int n = 0;
   for (const PathMove* node = chain; node != nullptr; node = node->next, ++n) {
     if (n > 0 && n % 6 == 0) PrintText("\n                     ");
-    Print("%-8s", node->text);
+    const char* castling = LetterCastlingText(node->move);
+    Print("%-8s", castling != nullptr ? castling : node->text);
   }
   if (n % 6 != 0)
     for (int k = n % 6; k < 6; ++k) PrintText("        ");
