@@ -19,6 +19,7 @@
 #include "frontend/startup.h"
 #include "frontend/take_back.h"
 #include "frontend/uci.h"
+#include "frontend/xboard_commands.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/search_node.h"
@@ -27,7 +28,6 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-static int32_t lastMemoryMegabytes = 0;
 static int protocolChosen = 0;
 // "post" or "nopost" has come: the thinking output is as the last of them said.
 static int thinkingChosen = 0;
@@ -82,7 +82,7 @@ void ResetFrontEndState() {
   lastBestMove = NoMove;
   inputLine[0] = '\0';
   wordBuffer[0] = '\0';
-  lastMemoryMegabytes = 0;
+  ResetXboardCommands();
   protocolChosen = 0;
   thinkingChosen = 0;
   ResetUciState();
@@ -93,37 +93,6 @@ void ResetFrontEndState() {
 }
 
 
-static void PrintFeatures() {
-  PrintText("feature colors=1\n");
-  Print("feature myname=\"Tarquen %s by Ostrel\"\n", EngineVersion);
-  PrintText("feature time=1\n");
-  PrintText("feature pause=0\n");
-  PrintText("feature sigint=0\n");
-  PrintText("feature sigterm=0\n");
-  PrintText("feature reuse=0\n");
-  PrintText("feature draw=1\n");
-  PrintText("feature random=0\n");
-  PrintText("feature variants=\"normal,nocastle\"\n");
-  PrintText("feature setboard=0\n");
-  PrintText("feature ping=0\n");
-  PrintText("feature ics=1\n");
-  PrintText("feature memory=1\n");
-  PrintText("feature name=1\n");
-  PrintText("feature analyze=1\n");
-  PrintText("feature done=1\n");
-}
-
-static int MemoryToTableBits(int32_t megabytes) {
-  if (megabytes < 5) return 16;
-  if (megabytes < 10) return 17;
-  if (megabytes < 18) return 18;
-  if (megabytes < 26) return 20;
-  if (megabytes < 50) return 19;
-  if (megabytes < 100) return 22;
-  if (megabytes < 200) return 23;
-  return nrTtBits;
-}
-
 // The per-ply stack must hold the game and the search below it; a game that
 // would fill it is refused, and the engine stays in force mode.
 static bool GameHasRoom() {
@@ -131,28 +100,6 @@ static bool GameHasRoom() {
   Print("Error (game too long): no room for more than %d plies\n", MaxGamePlies);
   forceMode = 1;
   return false;
-}
-
-static void SetTimeLimits(const TimeLimits& limits) {
-  timeBudget = limits.budget;
-  hardTimeLimit = limits.hardLimit;
-}
-
-// Moves to the next time control for the side to move (0: none).
-static int MovesToGo() {
-  if (movesPerControl <= 0) return 0;
-  return movesPerControl - int((ply / 2) % uint32_t(movesPerControl));
-}
-
-// The limits of the engine's next move from the clock or the fixed time.
-static void PlanMoveTime() {
-  if (timeMode == FixedTimePerMove) {
-    SetTimeLimits(FixedTimeLimits(moveTimeMs, settings.moveOverhead));
-  } else if (timeMode == TimeFromClock) {
-    const ClockState clock = {int64_t(clockTime) * 10, incrementMs,          MovesToGo(),          int(ply / 2),
-                              MaterialInPawns(),       TimeAdjustInForce(), settings.moveOverhead};
-    SetTimeLimits(ClockTimeLimits(clock));
-  }
 }
 
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
@@ -218,128 +165,8 @@ static bool EngineMove() {
   return true;
 }
 
-static void CommandGo() {
-  goReceived = 1;
-  engineColour = sideToMove;
-  forceMode = 0;
-  if (moveCount > 0) {
-    moveCount /= 2;
-    movesLeft = ClampToInt32(int64_t(movesPerControl) - moveCount);
-    timeBudget = ClampToInt32(int64_t(timeBudget) + movesLeft / 10);
-  }
-}
-
-// A new game of normal chess from the standard position with White on
-// move, the engine playing Black; nothing of the previous game's end or its
-// searches is kept.
-static void PrepareNewGame() {
-  blackStartsSetup = 0;
-  castlingDisabled = 0;
-  ResetGameEndState();
-  moveNow = 0;
-  stopSearch = 0;
-  depthCap = 96;
-  repetitionSeen = 0;
-  fiftyMovesSeen = 0;
-  searchScore = 0;
-  bestScore = 0.0f;
-  gameInitialised = 1;
-  InitialiseGame();
-  // An analysis goes on with the new position; the engine does not move.
-  if (analyzeMode) forceMode = 1;
-  engineColour = Black;
-  moveCount = 0;
-}
-
-// The start state is a new game in the standard position, but GUIs may send
-// a move, "force" or "analyze" without "new": the first command that acts on
-// the game or its limits finds one prepared as "new" prepares it.
-static void EnsureGame() {
-  if (!gameInitialised) PrepareNewGame();
-}
-
 static const char* const gameCommands[] = {"go",   "sd",    "variant", "edit",   "white",   "black", "a2a3",
                                            "force", "st",   "undo",    "remove", "analyze", "time",  "level"};
-
-static void CommandNew() {
-  PrepareNewGame();
-  if (icsMode) PrintText("tellics say Thanks for playing me!\n");
-}
-
-static void CommandSd() {
-  int32_t depth;
-  if (!LineNumber(depth)) return;
-  timeMode = BudgetAsSet;
-  timeBudget = 33554432;
-  hardTimeLimit = HardLimitIsBudget;
-  // The search goes 1 to 96 plies deep.
-  if (depth < 1) depth = 1;
-  if (depth > 96) depth = 96;
-  searchDepth = depth;
-  Print("\ndepth set to %d\n", depth);
-}
-
-static void CommandVariant() {
-  char name[256];
-  if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name) ||
-      (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0)) {
-    PrintText("unknown variant\n");
-    return;
-  }
-  // Without castling neither side keeps a right, in this position or in
-  // one set up later; "new" starts normal chess again.
-  castlingDisabled = strcmp(name, "nocastle") == 0;
-  if (castlingDisabled) SetCastlingRights(0);
-}
-
-static void CommandMemory() {
-  if (!memoryCommandEnabled) return;
-  int32_t megabytes;
-  if (LineNumber(megabytes)) lastMemoryMegabytes = megabytes;
-  nrTtBits = MemoryToTableBits(lastMemoryMegabytes);
-}
-
-// "cores N": the search threads, 1 to MaxSearchThreads (more are cut to it).
-static void CommandCores() {
-  int32_t count;
-  if (!LineNumber(count)) return;
-  guiThreads = count < 1 ? 1 : count > MaxSearchThreads ? MaxSearchThreads : int(count);
-  SetSearchThreads(guiThreads);
-}
-
-static void CommandTold() {
-  const char* rest = strlen(inputLine) >= 5 ? inputLine + 5 : "";
-  Print("tellics kibitz %s\n", rest);
-  PrintText("tellics draw\n");
-}
-
-// "st N": N seconds for every move until the next "st", "level" or "sd".
-static void CommandSt() {
-  int32_t ms;
-  const char* p = AfterFirstWord(inputLine);
-  if (!ScanSeconds(p, ms)) return;
-  moveTimeMs = ms < 0 ? 0 : ms;
-  timeMode = FixedTimePerMove;
-  PlanMoveTime();
-}
-
-static void CommandUndo() {
-  char text[256];
-  ScanWord(AfterFirstWord(inputLine), text, sizeof text);
-  TakeBack(text);
-}
-
-static void CommandPing() {
-  int32_t number;
-  if (LineNumber(number)) Print("pong %d\n", number);
-}
-
-static void CommandName() {
-  char name[256];
-  if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name)) return;
-  Print("opponent's name is %s\n", name);
-  if (icsMode) Print("tellics say Tarquen is playing %s\n", name);
-}
 
 static void CommandAnalyze() {
   forceMode = 1;
@@ -365,60 +192,10 @@ static void Analyse() {
   lineArrival = ClockMilliseconds();
 }
 
-// xboard's "." during an analysis: where the search stands, as
-// "stat01: centiseconds nodes depth moves-left root-moves move".
-static void PrintAnalysisStatus() {
-  const int centiseconds = int((ClockSeconds() - searchProgress.startSeconds) * 100.0);
-  Print("stat01: %d %lu %d %d %d", centiseconds, (unsigned long)searchStats.nodes, searchProgress.depth,
-        searchProgress.movesLeft, searchProgress.rootMoves);
-  if (searchProgress.move.from != 0) {
-    char move[8];
-    WriteCoordinateMove(searchProgress.move, move);
-    Print(" %s", move);
-  }
-  PrintText("\n");
-}
-
-// "time N": N centiseconds left on the engine's clock.  A fixed time per
-// move stays in force.
-static void CommandTime() {
-  int32_t centiseconds;
-  if (LineNumber(centiseconds)) clockTime = centiseconds;
-  if (timeMode != FixedTimePerMove) timeMode = TimeFromClock;
-  PlanMoveTime();
-}
-
-// "level MPS BASE INC": moves per control (0: the whole game), the base time
-// in minutes or minutes:seconds, the increment in seconds with an optional
-// fraction.  The clock starts at the base time until "time" says otherwise.
-static void CommandLevel() {
-  const char* p = AfterFirstWord(inputLine);
-  int32_t moves, minutes, seconds = 0, incMs;
-  if (!ScanNumber(p, moves)) return;
-  movesPerControl = moves;
-  timeMode = TimeFromClock;
-  if (!ScanNumber(p, minutes)) return;
-  if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
-    ++p;
-    ScanNumber(p, seconds);
-  }
-  clockTime = ClampToInt32((int64_t(minutes) * 60 + seconds) * 100);
-  if (ScanSeconds(p, incMs)) incrementMs = incMs;
-  PlanMoveTime();
-}
-
-static void CommandMoveNow() {
-  if (lastBestMove.from == 0) return;
-  engineColour = Black;
-  moveNow = 1;
-  stopSearch = 1;
-  forceMode = 1;
-}
-
 // Row 42: a word made only of move characters goes to the move reader.
 static void MoveOrUnknown() {
   if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
-    EnsureGame();
+    EnsureXboardGame();
     ParseMove(wordBuffer);
   } else if (moveCount != 0) {
     Print("Error (unknown command): %s\n", wordBuffer);
@@ -441,7 +218,7 @@ static bool LeavesAnalysisAsItIs() {
 
 static void Dispatch() {
   for (const char* command : gameCommands)
-    if (Is(command)) EnsureGame();
+    if (Is(command)) EnsureXboardGame();
   if (Is("quit")) {
     PrintText("\ntarquen terminating!\n");
     if (icsMode) PrintText("tellics say tarquen terminating!\n");
