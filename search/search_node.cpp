@@ -11,3 +11,6 @@ THREAD_OWNED uint8_t stopOnInput = 0;
 bool (*inputEndsSearch)() = InputPending;
 THREAD_OWNED void (*searchPollHook)() = nullptr;
 THREAD_OWNED uint16_t deepestPly = 0;
+int deepestHelperIteration = 0;
+THREAD_OWNED int32_t overtakeDepth = INT32_MAX;
+THREAD_OWNED uint8_t iterationOvertaken = 0;

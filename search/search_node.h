@@ -30,6 +30,15 @@ extern bool (*inputEndsSearch)();
 extern THREAD_OWNED void (*searchPollHook)();
 // The deepest ply a node of the search has reached.
 extern THREAD_OWNED uint16_t deepestPly;
+// The deepest iteration a helper thread has completed in the running search
+// (0: none yet), kept by the helpers.  One that has completed an iteration at
+// least overtakeDepth deep ends the main thread's iteration at its clock
+// check (INT32_MAX: never), and iterationOvertaken tells the driver that the
+// stop was for that alone: it takes the helper's line.
+extern int deepestHelperIteration;
+inline int DeepestHelperIteration() { return __atomic_load_n(&deepestHelperIteration, __ATOMIC_RELAXED); }
+extern THREAD_OWNED int32_t overtakeDepth;
+extern THREAD_OWNED uint8_t iterationOvertaken;
 
 inline void PollClock() {
   if (ply > deepestPly) deepestPly = ply;
@@ -37,8 +46,12 @@ inline void PollClock() {
     if (ClockMilliseconds() >= abortDeadline || (stopOnInput && inputEndsSearch())) {
       searchAborted = 1;
       stopSearch = 1;
-    } else if (searchPollHook != nullptr) {
-      searchPollHook();
+    } else {
+      if (searchPollHook != nullptr) searchPollHook();
+      if (!stopSearch && DeepestHelperIteration() >= overtakeDepth) {
+        stopSearch = 1;
+        iterationOvertaken = 1;
+      }
     }
   }
 }

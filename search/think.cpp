@@ -93,6 +93,7 @@ void ArmHardStop(int depth, int64_t start, int64_t hardLimit) {
 // Searches outside Think (tests, tools) run without the hard stop.
 void DisarmHardStop() {
   abortDeadline = INT64_MAX;
+  overtakeDepth = INT32_MAX;
   searchAborted = 0;
   stopOnInput = 0;
 }
@@ -145,6 +146,14 @@ void ShowNewBestLine(Score value) {
     PrintThinkingLine(bestFoundAt, value);
 }
 
+// The line of a completed iteration, shown as the iteration's report.
+void ShowLine(int depth, Score value) {
+  if (thinkingLineHook != nullptr)
+    ReportLine(depth, value, 0);
+  else
+    PrintThinkingLine(depth, value);
+}
+
 // Moves root entry i (and its line) to the front; the entries before it move back.
 void MoveToFront(Move* list, int i) {
   Move move = list[i];
@@ -155,6 +164,57 @@ void MoveToFront(Move* list, int i) {
   }
   list[0] = move;
   rootVariations[0] = line;
+}
+
+// The lines below the root moves of an iteration cut short may pair a move
+// with the line of another (a stop leaves them so); a search that goes on
+// from the root must not play them.
+void DropRootLineTails(int count) {
+  for (int i = 0; i < count; ++i) {
+    FreeVariation(rootVariations[i]->next);
+    rootVariations[i]->next = nullptr;
+  }
+}
+
+// The line of a helper's iteration deeper than depth becomes the best line
+// (its root move first): its depth, or 0 when no helper has one.
+int TakeHelperLine(int depth, Move* list, int count, Score& resultScore) {
+  Score score = 0;
+  PathMove* line = nullptr;
+  const int taken = TakeDeeperIteration(depth, score, line);
+  if (taken == 0) return 0;
+  int i = 0;
+  while (i < count && !SameMove(list[i], line->move)) ++i;
+  if (i == count) {
+    FreeVariation(line);
+    return 0;
+  }
+  MoveToFront(list, i);
+  FreeVariation(rootVariations[0]);
+  rootVariations[0] = line;
+  resultScore = score;
+  bestFoundAt = 0;
+  return taken;
+}
+
+// A helper searches the root moves after the first in an order of its own:
+// helper k of n starts k/n of the way down the list and wraps around, so that
+// the threads spread over the root moves where they all search the same
+// iteration, instead of following each other through the same subtrees.
+void RotateLaterRootMoves(Move* list, int count) {
+  const int rest = count - 1;
+  if (rest < 2) return;
+  const int shift = helperIndex * rest / SearchThreads();
+  Move moves[MoveBufferSize];
+  PathMove* lines[MoveBufferSize];
+  for (int i = 0; i < rest; ++i) {
+    moves[i] = list[1 + (i + shift) % rest];
+    lines[i] = rootVariations[1 + (i + shift) % rest];
+  }
+  for (int i = 0; i < rest; ++i) {
+    list[1 + i] = moves[i];
+    rootVariations[1 + i] = lines[i];
+  }
 }
 
 // Only the root moves of the filter stay in the list, in their order.
@@ -401,16 +461,23 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   }
 
   // iterations
-  // The helpers search on until the main thread stops them, also past its
-  // depth limit: one that leaves out the last iteration would sit idle.
+  // The helpers search every iteration and go on until the main thread stops
+  // them, also past its depth limit.
   if (!helper && maxDepth >= 1) StartHelpers(DeepestDepth, Think);
+  // With one best line the main thread takes the line of a helper that
+  // completed the iteration it is in (or a deeper one) first.
+  bool takeLines = !helper && rootLineCount <= 1 && SearchThreads() > 1;
+  iterationOvertaken = 0;
+  overtakeDepth = INT32_MAX;
+  int completed = 0;  // the deepest iteration completed, or taken from a helper
   double elapsed = 0.0;
   int d = 1;
+  if (helper) RotateLaterRootMoves(list, count);
   for (; d <= maxDepth; ++d) {
-    if (helper && HelperSkipsDepth(d)) continue;
     searchStats.interiorNodes++;
     searchStats.nodes++;
     iterationDepth = d;
+    if (takeLines) overtakeDepth = d;
     ArmHardStop(d, clockStart, clockHardLimit);
     if (d > 1 && DeadlineReached()) {
       stopSearch = 1;
@@ -482,8 +549,43 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
       }
     }
 
+    // A helper completed this iteration first: its line stands for it (the
+    // main thread's own is cut short), and the search goes on from there
+    // unless it was also stopped.  Where no line can be taken the iteration
+    // is searched again, and no helper ends it any more.
+    bool tookLine = false;
+    if (iterationOvertaken) {
+      iterationOvertaken = 0;
+      const bool stopped = searchAborted || DeadlineReached();
+      if (!stopped) DropRootLineTails(count);
+      const int taken = TakeHelperLine(completed, list, count, resultScore);
+      if (taken > 0) {
+        d = taken;
+        iterationDepth = d;
+        completed = d;
+        tookLine = true;
+        ShowLine(d, resultScore);
+        if (resultScore == MateValue - d && !analyzeMode) {
+          if (postThinking) PrintText("--> Shortest mate found, stop searching\n");
+          stopSearch = 1;
+          break;
+        }
+      } else {
+        takeLines = false;
+        overtakeDepth = INT32_MAX;
+      }
+      if (!stopped) stopSearch = 0;
+      if (taken == 0 && !stopped) {
+        --d;
+        continue;
+      }
+    }
+    const bool complete = !stopSearch || resultScore == MateValue - d;
+    if (complete && !tookLine) completed = d;
+    if (helper && complete && rootLineCount <= 1) PublishIteration(d, resultScore, rootVariations[0]);
+
     // An iteration that completed, or found the shortest mate, with its best line.
-    if (thinkingLineHook != nullptr && !helper && (!stopSearch || resultScore == MateValue - d)) {
+    if (thinkingLineHook != nullptr && !helper && !tookLine && complete) {
       if (rootLineCount > 1) {
         for (int k = 0; k < lineValueCount; ++k) ReportLine(d, lineValues[k], k);
       } else {
@@ -503,10 +605,19 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     if (stopSearch) break;
   }
 
-  // end of search
+  // end of search: the deepest iteration of all threads stands (a helper's
+  // line is shown before its move is played)
   if (!helper) {
-    ShowNewBestLine(resultScore);
     StopHelpers();
+    if (takeLines && !analyzeMode) {
+      const int standing = completed > bestFoundAt ? completed : bestFoundAt;
+      const int taken = TakeHelperLine(standing, list, count, resultScore);
+      if (taken > 0) {
+        ShowLine(taken, resultScore);
+        d = taken + 1;
+      }
+    }
+    ShowNewBestLine(resultScore);
   }
   DisarmHardStop();
   resultMove = list[0];

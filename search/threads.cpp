@@ -19,12 +19,22 @@ THREAD_OWNED int helperIndex = 0;
 
 namespace {
 
+// Moves of a helper's line that the main thread can take over; a longer
+// line is cut there.
+constexpr int SharedLineLength = 128;
+
 struct Helper {
   std::thread thread;
   StateBlock position[PositionBlockCount];  // the helper's own copy of the position
   std::atomic<uint32_t> nodes{0};
   std::atomic<uint16_t> deepestPly{0};
   bool ready = false;
+  // The last iteration it completed in the running search (depth 0: none).
+  std::mutex lineMutex;
+  int lineDepth = 0;
+  Score lineScore = 0;
+  int lineLength = 0;
+  PathMove line[SharedLineLength];
 };
 
 // The helpers' common state, made once and never destroyed: a helper may
@@ -156,7 +166,10 @@ void StartHelpers(int maxDepth, RootSearch search) {
       CopyPositionBlocks(helper->position, root);
       helper->nodes.store(0, std::memory_order_relaxed);
       helper->deepestPly.store(0, std::memory_order_relaxed);
+      std::lock_guard<std::mutex> lineLock(helper->lineMutex);
+      helper->lineDepth = 0;
     }
+    __atomic_store_n(&deepestHelperIteration, 0, __ATOMIC_RELAXED);
     pool.maxDepth = maxDepth;
     pool.search = search;
     pool.busy = pool.helperCount;
@@ -173,15 +186,55 @@ void StopHelpers() {
   pool.idle.wait(lock, [&] { return pool.busy == 0; });
 }
 
-// Helpers leave out some iterations, each its own pattern, so that at any
-// time they search the root to different depths and fill the table for
-// each other: helper k skips depth d when (d + phase) / size is odd.
-bool HelperSkipsDepth(int depth) {
-  static constexpr int SkipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-  static constexpr int SkipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
-  if (helperIndex == 0 || depth <= 1) return false;
-  const int i = (helperIndex - 1) % 20;
-  return ((depth + SkipPhase[i]) / SkipSize[i]) % 2 != 0;
+void PublishIteration(int depth, Score score, const PathMove* line) {
+  Helper* helper = ownHelper;
+  {
+    std::lock_guard<std::mutex> lock(helper->lineMutex);
+    int n = 0;
+    for (const PathMove* node = line; node != nullptr && n < SharedLineLength; node = node->next, ++n) {
+      helper->line[n] = *node;
+      helper->line[n].next = nullptr;
+    }
+    helper->lineLength = n;
+    helper->lineScore = score;
+    helper->lineDepth = depth;
+  }
+  int deepest = __atomic_load_n(&deepestHelperIteration, __ATOMIC_RELAXED);
+  while (deepest < depth && !__atomic_compare_exchange_n(&deepestHelperIteration, &deepest, depth, true,
+                                                         __ATOMIC_RELEASE, __ATOMIC_RELAXED)) {
+  }
+}
+
+int TakeDeeperIteration(int depth, Score& score, PathMove*& line) {
+  HelperPool& pool = Pool();
+  if (__atomic_load_n(&deepestHelperIteration, __ATOMIC_ACQUIRE) <= depth) return 0;
+  Helper* chosen = nullptr;
+  int chosenDepth = depth;
+  Score chosenScore = 0;
+  for (int i = 0; i < pool.helperCount; ++i) {
+    Helper* helper = pool.helpers[i];
+    std::lock_guard<std::mutex> lock(helper->lineMutex);
+    if (helper->lineLength == 0) continue;
+    if (helper->lineDepth > chosenDepth || (helper->lineDepth == chosenDepth && chosen != nullptr &&
+                                            helper->lineScore > chosenScore)) {
+      chosen = helper;
+      chosenDepth = helper->lineDepth;
+      chosenScore = helper->lineScore;
+    }
+  }
+  if (chosen == nullptr) return 0;
+  // The chosen helper may have completed a further iteration since.
+  std::lock_guard<std::mutex> lock(chosen->lineMutex);
+  PathMove** slot = &line;
+  for (int n = 0; n < chosen->lineLength; ++n) {
+    PathMove* node = NewPathMove();
+    *node = chosen->line[n];
+    node->next = nullptr;
+    *slot = node;
+    slot = &node->next;
+  }
+  score = chosen->lineScore;
+  return chosen->lineDepth;
 }
 
 uint32_t HelperNodes() {

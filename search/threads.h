@@ -28,8 +28,14 @@ typedef void (*RootSearch)(int8_t depth, Move& resultMove, Score& resultScore);
 // Called by the main thread once the root is set up: the helpers copy its
 // position and run search to maxDepth until StopHelpers.
 void StartHelpers(int maxDepth, RootSearch search);
-// Whether the calling helper leaves out the iteration of that depth.
-bool HelperSkipsDepth(int depth);
+
+// Called by a helper that completed the iteration of that depth with one
+// best line: its score and line, for the main thread.
+void PublishIteration(int depth, Score score, const PathMove* line);
+// The deepest iteration a helper completed, deeper than depth (the best
+// score among equally deep ones): its depth, score and a copy of its line in
+// the calling thread's nodes.  0 when no helper has one.
+int TakeDeeperIteration(int depth, Score& score, PathMove*& line);
 // Ends the helpers' searches and waits until every helper is idle.
 void StopHelpers();
 // Nodes searched and the deepest ply reached by the helpers in the running

@@ -4,7 +4,8 @@ infinite" with 8 threads brings "bestmove" at once (the fastest of three
 tries within 0.1 s, every one within a second on a loaded machine), and
 "quit" during an 8-thread search ends the process with status 0.  On the
 xboard side "cores" sets the threads, and "quit" during a 4-thread
-analysis ends the process with status 0.
+analysis ends the process with status 0.  With 4 threads the last line
+shown begins with the move played, and a mate ends the search.
 
 usage: threads_protocol.py ENGINE
 """
@@ -80,6 +81,65 @@ def Uci(path, folder):
     Check(status == 0, "quit during an 8-thread search: status %s" % status)
 
 
+# Where the helpers search the same depth as the main thread, the line shown
+# last (which may be a helper's) begins with the move played and is at least
+# as deep as asked; a mate in two ends the search at once.
+DEPTH_SEARCHES = [
+    ("startpos", 7),
+    ("fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 7),
+    ("fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 6),
+    ("fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 11),
+]
+
+
+def LastLineAndMove(engine):
+    """The last info line with a line before "bestmove", and the bestmove line."""
+    last = None
+    while True:
+        line = engine.WaitFor(r"^(info .* pv |bestmove)")
+        if line is None or line.startswith("bestmove"):
+            return last, line
+        last = line
+
+
+def UciLastLines(path, folder):
+    engine = Engine(path, folder)
+    engine.Send("uci")
+    engine.Send("setoption name Threads value 4")
+    engine.Send("isready")
+    Check(engine.WaitFor(r"^readyok") is not None, "readyok after Threads 4")
+    searches = [("position " + position, "go depth %d" % depth, depth) for position, depth in DEPTH_SEARCHES]
+    searches += [("position " + position, "go movetime 300", 1) for position, _ in DEPTH_SEARCHES]
+    for position, go, depth in searches:
+        engine.Send(position)
+        engine.Send(go)
+        last, move = LastLineAndMove(engine)
+        Check(last is not None and move is not None, "%s, %s: a line and a move" % (position, go))
+        if last is None or move is None:
+            continue
+        shown = re.search(r" depth (\d+) .* pv (\S+)", last)
+        Check(shown is not None and move.split()[1] == shown.group(2),
+              "%s, %s: the last line %s begins with the move played, %s" % (position, go, last, move))
+        Check(shown is not None and int(shown.group(1)) >= depth,
+              "%s, %s: the last line is at least %d deep: %s" % (position, go, depth, last))
+    engine.Send("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1")
+    sent = time.time()
+    engine.Send("go depth 40")
+    last, move = LastLineAndMove(engine)
+    Check(move == "bestmove d1d8" and last is not None and " score mate 1 " in last,
+          "mate in one with 4 threads: %s, %s" % (last, move))
+    engine.Send("position fen r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 10")
+    engine.Send("go depth 40")
+    last, move = LastLineAndMove(engine)
+    Check(last is not None and " score mate 2 " in last and move is not None and move.split()[1] == last.split(" pv ")[1].split()[0],
+          "mate in two with 4 threads: %s, %s" % (last, move))
+    Check(move == "bestmove d5f6", "the mate in two: %s" % move)
+    print("two mates with 4 threads to depth 40: %.2f s" % (time.time() - sent))
+    Check(time.time() - sent < 20.0, "the mates end their searches")
+    engine.Send("quit")
+    Check(engine.Exit() == 0, "quit after the searches with 4 threads")
+
+
 def Xboard(path, folder):
     engine = Engine(path, folder)
     for line in ["xboard", "protover 2", "new", "cores 4", "post", "level 0 1 0", "e2e4"]:
@@ -97,6 +157,7 @@ def main():
     path = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as folder:
         Uci(path, folder)
+        UciLastLines(path, folder)
         Xboard(path, folder)
     if FAILURES:
         sys.exit(1)

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Time to a fixed depth and nodes per second of the engine at several thread
+counts, over UCI, interleaved: every round runs each position at each count
+once, so that a change in the machine's load falls on all counts alike.
+
+usage: thread_scaling.py ENGINE [--rounds N] [--threads 1,2,4,8] [--hash MB]
+                                [--depth-add D]
+Prints, per position and count, the best and median time to depth and nodes
+per second, and their ratios to one thread."""
+import argparse, re, statistics, subprocess, sys, time
+
+# Position, depth: each takes a few seconds with one thread.
+POSITIONS = [
+    ("startpos", 8),
+    ("fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 9),
+    ("fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 8),
+    ("fen rnbq1rk1/ppp1bppp/4pn2/3p4/2PP4/5NP1/PP2PPBP/RNBQ1RK1 b - - 5 6", 9),
+    ("fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 9),
+    ("fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 13),
+]
+
+def run(engine, threads, hash_mb, position, depth):
+    p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+    p.stdin.write(f"uci\nsetoption name Hash value {hash_mb}\nsetoption name Threads value {threads}\nisready\n")
+    p.stdin.flush()
+    for line in p.stdout:
+        if line.strip() == "readyok":
+            break
+    start = time.monotonic()
+    p.stdin.write(f"position {position}\ngo depth {depth}\n")
+    p.stdin.flush()
+    nodes = 0
+    for line in p.stdout:
+        m = re.search(r" nodes (\d+)", line)
+        if m:
+            nodes = int(m.group(1))
+        if line.startswith("bestmove"):
+            break
+    elapsed = time.monotonic() - start
+    p.stdin.write("quit\n")
+    p.stdin.flush()
+    p.wait()
+    return elapsed, nodes / elapsed if elapsed > 0 else 0.0
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("engine")
+    ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--threads", default="1,2,4,8")
+    ap.add_argument("--hash", type=int, default=64)
+    ap.add_argument("--depth-add", type=int, default=0)
+    a = ap.parse_args()
+    counts = [int(t) for t in a.threads.split(",")]
+    results = {}  # (position index, threads) -> [(time, nps)]
+    for r in range(a.rounds):
+        for i, (pos, depth) in enumerate(POSITIONS):
+            for t in counts:
+                results.setdefault((i, t), []).append(run(a.engine, t, a.hash, pos, depth + a.depth_add))
+        print(f"round {r + 1} done", file=sys.stderr, flush=True)
+    print(f"{'position':<24}{'thr':>4}{'best s':>8}{'med s':>8}{'Mnps':>7}{'ttd best':>9}{'ttd med':>8}{'nps med':>8}")
+    geo = {t: [[], []] for t in counts}
+    for i, (pos, depth) in enumerate(POSITIONS):
+        base = results[(i, counts[0])]
+        bt0 = min(x[0] for x in base); mt0 = statistics.median(x[0] for x in base)
+        mn0 = statistics.median(x[1] for x in base)
+        for t in counts:
+            rs = results[(i, t)]
+            bt = min(x[0] for x in rs); mt = statistics.median(x[0] for x in rs)
+            mn = statistics.median(x[1] for x in rs)
+            geo[t][0].append(mt0 / mt); geo[t][1].append(mn / mn0)
+            print(f"{(pos.split()[1] if pos.startswith('fen') else pos)[:20] + ' d' + str(depth + a.depth_add):<24}{t:>4}{bt:>8.2f}{mt:>8.2f}{mn / 1e6:>7.2f}{bt0 / bt:>9.2f}{mt0 / mt:>8.2f}{mn / mn0:>8.2f}")
+    print("geometric mean over the positions (median time to depth, median nps):")
+    for t in counts:
+        g = lambda v: statistics.geometric_mean(v)
+        print(f"  {t} threads: time to depth x{g(geo[t][0]):.2f}, nps x{g(geo[t][1]):.2f}")
+
+main()
