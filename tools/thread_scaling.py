@@ -6,8 +6,9 @@ once, so that a change in the machine's load falls on all counts alike.
 usage: thread_scaling.py ENGINE [--rounds N] [--threads 1,2,4,8] [--hash MB]
                                 [--depth-add D]
 Prints, per position and count, the best and median time to depth and nodes
-per second, and their ratios to one thread."""
-import argparse, re, statistics, subprocess, sys, time
+per second, and their ratios to the first count, and the machine's load
+average before and after the runs."""
+import argparse, os, re, statistics, subprocess, sys, time
 
 # Position, depth: each takes a few seconds with one thread.
 POSITIONS = [
@@ -30,13 +31,17 @@ def run(engine, threads, hash_mb, position, depth):
     p.stdin.write(f"position {position}\ngo depth {depth}\n")
     p.stdin.flush()
     nodes = 0
+    answered = False
     for line in p.stdout:
         m = re.search(r" nodes (\d+)", line)
         if m:
             nodes = int(m.group(1))
         if line.startswith("bestmove"):
+            answered = True
             break
     elapsed = time.monotonic() - start
+    if not answered:
+        sys.exit(f"{engine} with {threads} threads ended without a move ({position}, depth {depth}): status {p.wait()}")
     p.stdin.write("quit\n")
     p.stdin.flush()
     p.wait()
@@ -51,12 +56,15 @@ def main():
     ap.add_argument("--depth-add", type=int, default=0)
     a = ap.parse_args()
     counts = [int(t) for t in a.threads.split(",")]
+    load_before = os.getloadavg()
     results = {}  # (position index, threads) -> [(time, nps)]
     for r in range(a.rounds):
         for i, (pos, depth) in enumerate(POSITIONS):
             for t in counts:
                 results.setdefault((i, t), []).append(run(a.engine, t, a.hash, pos, depth + a.depth_add))
         print(f"round {r + 1} done", file=sys.stderr, flush=True)
+    load_after = os.getloadavg()
+    print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f" % (load_before + load_after))
     print(f"{'position':<24}{'thr':>4}{'best s':>8}{'med s':>8}{'Mnps':>7}{'ttd best':>9}{'ttd med':>8}{'nps med':>8}")
     geo = {t: [[], []] for t in counts}
     for i, (pos, depth) in enumerate(POSITIONS):
@@ -69,9 +77,11 @@ def main():
             mn = statistics.median(x[1] for x in rs)
             geo[t][0].append(mt0 / mt); geo[t][1].append(mn / mn0)
             print(f"{(pos.split()[1] if pos.startswith('fen') else pos)[:20] + ' d' + str(depth + a.depth_add):<24}{t:>4}{bt:>8.2f}{mt:>8.2f}{mn / 1e6:>7.2f}{bt0 / bt:>9.2f}{mt0 / mt:>8.2f}{mn / mn0:>8.2f}")
-    print("geometric mean over the positions (median time to depth, median nps):")
+    print(f"geometric mean over the positions (median time to depth, median nps), {a.rounds} rounds:")
     for t in counts:
         g = lambda v: statistics.geometric_mean(v)
         print(f"  {t} threads: time to depth x{g(geo[t][0]):.2f}, nps x{g(geo[t][1]):.2f}")
 
-main()
+
+if __name__ == "__main__":
+    main()
