@@ -44,6 +44,9 @@ void PrintFeatures() {
   PrintText("feature memory=1\n");
   PrintText("feature name=1\n");
   PrintText("feature analyze=1\n");
+  // xboard then sends "cores N" (its own count, 1 unless set) before every
+  // "new", and that count wins over the settings key threads.
+  PrintText("feature smp=1\n");
   PrintText("feature done=1\n");
 }
 
