@@ -20,6 +20,7 @@
 #include "frontend/take_back.h"
 #include "frontend/uci.h"
 #include "frontend/xboard_commands.h"
+#include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/search_node.h"
@@ -102,6 +103,21 @@ static bool GameHasRoom() {
   return false;
 }
 
+// "?" while the engine thinks on its own move: it moves now, with the best
+// move found so far, as when its clock runs out (the first iteration still
+// completes).  The line is taken here; every other line waits for the move.
+static void PollMoveNow() {
+  char text[512];
+  if (!InputPending() || !PeekInputLine(text, sizeof text)) return;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p++ != '?') return;
+  for (; *p != '\0'; ++p)
+    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return;
+  ReadInputLine(text, sizeof text);
+  RestartSearchClock(0, HardLimitIsBudget);
+}
+
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
   if (!GameHasRoom()) return true;
@@ -114,7 +130,9 @@ static bool EngineMove() {
     searchScore = pondered.score;
   } else {
     moveClockStart = lineArrival;
+    searchPollHook = PollMoveNow;
     Think(int8_t(searchDepth), lastBestMove, searchScore);
+    searchPollHook = nullptr;
   }
   pondered.valid = false;
   const Move reply = expectedReply;
