@@ -108,12 +108,7 @@ static bool GameHasRoom() {
 // completes).  The line is taken here; every other line waits for the move.
 static void PollMoveNow() {
   char text[512];
-  if (!InputPending() || !PeekInputLine(text, sizeof text)) return;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p++ != '?') return;
-  for (; *p != '\0'; ++p)
-    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return;
+  if (!InputPending() || !PeekInputLine(text, sizeof text) || !FirstWordIs(text, "?", true)) return;
   ReadInputLine(text, sizeof text);
   RestartSearchClock(0, HardLimitIsBudget);
 }

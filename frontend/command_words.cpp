@@ -2,6 +2,7 @@
 #include "frontend/command_words.h"
 
 #include <climits>
+#include <cstring>
 
 #include "frontend/frontend_state.h"
 
@@ -83,4 +84,16 @@ void TakeFirstWord() {
   while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && n + 1 < sizeof wordBuffer)
     wordBuffer[n++] = *p++;
   wordBuffer[n] = '\0';
+}
+
+static bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool FirstWordIs(const char* line, const char* word, bool alone) {
+  while (*line == ' ' || *line == '\t') ++line;
+  const size_t n = strlen(word);
+  if (strncmp(line, word, n) != 0 || !(line[n] == '\0' || IsLineBlank(line[n]))) return false;
+  if (!alone) return true;
+  for (const char* p = line + n; *p != '\0'; ++p)
+    if (!IsLineBlank(*p)) return false;
+  return true;
 }

@@ -20,3 +20,6 @@ bool ScanWord(const char* text, char* out, size_t size);
 bool LineNumber(int32_t& value);
 // The first word of inputLine into wordBuffer.
 void TakeFirstWord();
+// The first word of a line is word, and nothing but blanks follows it when
+// alone is asked.
+bool FirstWordIs(const char* line, const char* word, bool alone);

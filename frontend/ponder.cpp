@@ -10,6 +10,7 @@
 #include "board/move_list.h"
 #include "board/move_text.h"
 #include "board/position.h"
+#include "frontend/command_words.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"
@@ -32,20 +33,6 @@ int32_t ownHardLimit = 0;
 char* hitBuffer = nullptr;
 size_t hitSize = 0;
 int postedThinking = 0;    // the thinking output switch, held while a search for nothing ends
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The first word of a line is word, and nothing but blanks follows it when
-// alone is asked.
-bool FirstWordIs(const char* line, const char* word, bool alone) {
-  while (*line == ' ' || *line == '\t') ++line;
-  const size_t n = strlen(word);
-  if (strncmp(line, word, n) != 0 || !(line[n] == '\0' || IsBlank(line[n]))) return false;
-  if (!alone) return true;
-  for (const char* p = line + n; *p != '\0'; ++p)
-    if (!IsBlank(*p)) return false;
-  return true;
-}
 
 // Think has read the lifted limits at its start; from the first poll on
 // the engine's own ones are back, so that clock lines plan with them.
