@@ -204,6 +204,5 @@ void SetUpFenPosition(const FenPosition& fen) {
   if (fen.castling & BlackQueenSide) XorKey(root.key, castlingHashTable[Black][1]);
   root.epSquare = fen.epSquare;
   if (fen.epSquare != NoEpSquare) XorKey(root.key, enPassantHashTable[FileOf(fen.epSquare)]);
-  if (ply & 1) XorKey(root.key, movedHash);
-  sideToMove = fen.sideToMove;
+  SetSideToMove(fen.sideToMove);
 }

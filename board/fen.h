@@ -30,5 +30,6 @@ bool ReadFen(const char* text, FenPosition& fen, const char** error);
 // Replaces the global position by fen, with the piece values in force.  The
 // half-move clock becomes the ply of the root (the plies before it are empty
 // records that repeat nothing), so that the fifty-move rule counts from where
-// the position's own clock stands; the key holds movedHash for an odd clock.
+// the position's own clock stands; the key holds movedHash when Black is to
+// move, as after moves played from the start.
 void SetUpFenPosition(const FenPosition& fen);

@@ -124,6 +124,12 @@ void SetupInitialPosition() {
   XorKey(plies[ply].key, castlingHashTable[Black][1]);
 }
 
+void SetSideToMove(Colour side) {
+  if (side == sideToMove) return;
+  sideToMove = side;
+  XorKey(plies[ply].key, movedHash);
+}
+
 void SetCastlingRights(CastlingRights rights) {
   static const struct {
     CastlingRights right;
@@ -328,8 +334,8 @@ bool PositionIsOk(bool positionalToo) {
     if (board[here.epSquare] != EmptySquare || board[pawnSquare] != pawn) return Fail("en-passant square without its pawn");
   }
 
-  // Key from scratch: pieces, rights, en-passant file, and the move parity
-  // (every set-up starts at ply 0 without movedHash).
+  // Key from scratch: pieces, rights, en-passant file, and movedHash when
+  // Black is to move, however the position was reached.
   HashKey key = {0, 0};
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < pieceCount[c]; ++i) {
@@ -342,7 +348,7 @@ bool PositionIsOk(bool positionalToo) {
   if (here.castling & BlackKingSide) XorKey(key, castlingHashTable[Black][0]);
   if (here.castling & BlackQueenSide) XorKey(key, castlingHashTable[Black][1]);
   if (here.epSquare != NoEpSquare) XorKey(key, enPassantHashTable[FileOf(here.epSquare)]);
-  if (ply & 1) XorKey(key, movedHash);
+  if (sideToMove == Black) XorKey(key, movedHash);
   if (!(key == here.key)) return Fail("key differs from its recomputation");
 
   return SumsAreOk(positionalToo);

@@ -74,6 +74,10 @@ void ResetPosition();
 void PlacePiece(PieceCode piece, Square square);
 // The 32 pieces of the start position in the fixed slot order, all rights.
 void SetupInitialPosition();
+// The side to move of a set-up position, with the key changed to match: the
+// key holds movedHash exactly when Black is to move, as in a game played
+// from the start, so that a position has one key however it was reached.
+void SetSideToMove(Colour side);
 // The castling rights of the current ply, with the key changed to match.
 void SetCastlingRights(CastlingRights rights);
 // The rights of a set-up position: each king on its home square may castle

@@ -270,7 +270,7 @@ static void Dispatch() {
     // counts, also for a position set up next.
     if (ply == 0) {
       blackStartsSetup = 0;
-      sideToMove = White;
+      SetSideToMove(White);
     }
   } else if (Is("black")) {
     engineColour = bookthinkerOn ? Black : White;
@@ -279,7 +279,7 @@ static void Dispatch() {
     // before it sets one up).
     if (ply == 0) {
       blackStartsSetup = 1;
-      sideToMove = Black;
+      SetSideToMove(Black);
     }
   } else if (Is("a2a3") && forceMode) {
     // Directly before "edit" the word puts Black on move in the position

@@ -33,7 +33,7 @@ void EditPosition() {
   }
   // A king and a rook on their home squares may castle, as the GUI assumes.
   if (!castlingDisabled) SetCastlingRights(HomeSquareCastlingRights());
-  if (blackStartsSetup) sideToMove = Black;
+  if (blackStartsSetup) SetSideToMove(Black);
   ShowBoard();
 }
 

@@ -11,7 +11,8 @@
 
 // Sets the position up; castling rights, en-passant square and side to move go
 // to plies[0] and sideToMove (a position with Black to move starts at ply 0
-// without movedHash in its key; the half-move clock is not used).  Returns
+// with movedHash in its key, as every position with Black to move has it; the
+// half-move clock is not used).  Returns
 // false, with the reason of ReadFen in error, for a text ReadFen refuses.
 // Also clears bestScore, so that the king's moves are listed once.
 bool SetupFen(const char* fen, std::string* error = nullptr);

@@ -26,7 +26,7 @@ inline std::string Arrange(const char* pieces, CastlingRights rights = 0, Colour
   if (rights & WhiteQueenSide) XorKey(plies[0].key, castlingHashTable[White][1]);
   if (rights & BlackKingSide) XorKey(plies[0].key, castlingHashTable[Black][0]);
   if (rights & BlackQueenSide) XorKey(plies[0].key, castlingHashTable[Black][1]);
-  sideToMove = side;
+  SetSideToMove(side);
   return quiet.Text();
 }
 

@@ -81,7 +81,7 @@ HashKey KeyFromScratch() {
   if (rights & BlackKingSide) XorKey(key, castlingHashTable[Black][0]);
   if (rights & BlackQueenSide) XorKey(key, castlingHashTable[Black][1]);
   if (plies[ply].epSquare != NoEpSquare) XorKey(key, enPassantHashTable[plies[ply].epSquare & 15]);
-  if (ply % 2 == 1) XorKey(key, movedHash);
+  if (sideToMove == Black) XorKey(key, movedHash);
   return key;
 }
 

@@ -163,7 +163,7 @@ TEST(SetupFen, RefusesUnusablePositions) {
   EXPECT_EQ(ply, 0);
   EXPECT_EQ(plies[0].castling, WhiteKingSide | BlackQueenSide);
   EXPECT_EQ(plies[0].epSquare, Sq("d3"));
-  EXPECT_TRUE(PositionIsOk(true));  // rights and target keys in, no movedHash
+  EXPECT_TRUE(PositionIsOk(true));  // rights, target and movedHash (Black to move) in the key
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class FenSetUp : public ::testing::Test {
 
 // The half-move clock becomes the root ply over empty records: the fifty
 // moves count from the clock, nothing before the root repeats, and the key
-// holds the move parity.  A clock beyond 100 counts as 100.
+// holds movedHash when Black is to move.  A clock beyond 100 counts as 100.
 TEST_F(FenSetUp, HalfMoveClockIsTheRootPly) {
   const struct {
     const char* fen;
