@@ -71,6 +71,8 @@ THREAD_OWNED int lineValueCount = 0;
 // is the first move of the ordering.
 THREAD_OWNED Move shownMove = NoMove;
 THREAD_OWNED int bestFoundAt = 0;
+// The last line shown began with the reply a ponder search searched after.
+THREAD_OWNED bool shownAfterHint = false;
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
 
@@ -107,6 +109,7 @@ void PrintThinkingLine(int depth, Score value) {
   int centiseconds = int((ClockSeconds() - searchStartSeconds) * 100.0);
   unsigned long nodes = searchStats.nodes + HelperNodes();
   shownMove = rootVariations[0]->move;
+  shownAfterHint = ponderHint != nullptr;
   Print("%2d ", printedDepth);
   Print("%d ", int(value));
   Print("%d ", centiseconds);
@@ -137,13 +140,20 @@ void ReportLine(int depth, Score value, int k) {
 // stops after another root move became best without a line of its own (the
 // clock cut its iteration short, or, on thinking lines, which come for the
 // first root move only), its line comes now, with the score of its completed
-// search and the depth of the iteration that found it.
-void ShowNewBestLine(Score value) {
-  if (analyzeMode || bestFoundAt == 0 || SameMove(shownMove, rootVariations[0]->move)) return;
+// search and the depth of the iteration that found it.  Where the expected
+// reply of a ponder search came and no line was shown since, the last line
+// began with that reply: it comes again from the engine's move, at the depth
+// of the last completed iteration.
+void ShowNewBestLine(Score value, int completed) {
+  if (analyzeMode) return;
+  const bool hintedBefore = shownAfterHint && ponderHint == nullptr && thinkingLineHook == nullptr;
+  if (!hintedBefore && (bestFoundAt == 0 || SameMove(shownMove, rootVariations[0]->move))) return;
+  const int depth = !hintedBefore ? bestFoundAt : bestFoundAt > completed ? bestFoundAt : completed;
+  if (depth == 0) return;
   if (thinkingLineHook != nullptr)
-    ReportLine(bestFoundAt, value, 0);
+    ReportLine(depth, value, 0);
   else
-    PrintThinkingLine(bestFoundAt, value);
+    PrintThinkingLine(depth, value);
 }
 
 // The line of a completed iteration, shown as the iteration's report.
@@ -391,6 +401,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   for (PathMove*& line : rootVariations) line = nullptr;
   shownMove = NoMove;
   bestFoundAt = 0;
+  shownAfterHint = false;
   memset(&searchStats, 0, sizeof searchStats);
   if (helper)
     ;  // the main thread's depth limit comes as requestedDepth
@@ -541,7 +552,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
         if (analyzeMode) {
           shortestMateFound = 1;
         } else {
-          if (thinkingLineHook == nullptr && !helper) ShowNewBestLine(resultScore);  // the report follows below
+          if (thinkingLineHook == nullptr && !helper) ShowNewBestLine(resultScore, completed);  // the report follows below
           if (postThinking && !helper) PrintText("--> Shortest mate found, stop searching\n");
           stopSearch = 1;
           break;
@@ -596,7 +607,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     if (!(list[0].flags & Capture) && d < 16)
       historyTable[sideToMove][list[0].from][list[0].to] += uint16_t(1u << d);
     if (!analyzeMode && resultScore <= -MateBound) {
-      if (!helper) ShowNewBestLine(resultScore);
+      if (!helper) ShowNewBestLine(resultScore, completed);
       if (postThinking && !helper) PrintText("--> Best value loses, stop searching\n");
       stopSearch = 1;
       break;
@@ -617,7 +628,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
         d = taken + 1;
       }
     }
-    ShowNewBestLine(resultScore);
+    ShowNewBestLine(resultScore, completed);
   }
   DisarmHardStop();
   resultMove = list[0];

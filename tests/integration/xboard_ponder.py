@@ -4,7 +4,9 @@
   hit:    after "hard" the engine, once it has moved, thinks on the reply it
           expects; its thinking lines then start with that reply.  The reply
           sent after a ponder longer than the fixed time per move is
-          answered at once, from the same search (no new search from depth 1).
+          answered at once, from the same search (no new search from depth 1),
+          and the last thinking line before the move begins with the move
+          played, not with the reply.
   miss:   another reply ends the ponder search; the move is searched anew
           (from depth 1, lines without the assumed reply) in its own time.
   early:  the expected reply after a short ponder: the same search goes on
@@ -156,6 +158,10 @@ def PonderThenHit(engine, seconds):
     after = OwnLines(seen, hint)
     if after and int(after[0].group(1)) <= 1:
         raise Failure("the search started again after the expected reply: %r" % after[0].group(0))
+    last = (Thinking(seen) or lines)[-1]
+    played = seen[-1].split()[1]
+    if Coordinates(last.group(5), black=False) != played:
+        raise Failure("the last thinking line %r does not begin with the move played, %s" % (last.group(0), played))
     return hint, lines[-1].group(1), moved - sent
 
 
