@@ -16,5 +16,6 @@ int32_t moveTimeMs = 0;
 Score searchScore = 0;
 Move lastBestMove = NoMove;
 int guiThreads = 0;
+void (*enterUciSession)() = nullptr;
 char inputLine[256];
 char wordBuffer[256];

@@ -29,5 +29,9 @@ extern Move lastBestMove;
 // The search threads the GUI asked for ("cores", the UCI side's Threads),
 // 0 when it did not: the settings key threads counts then.
 extern int guiThreads;
+// The UCI session that the first command word "uci" enters; it ends the
+// process and never returns.  Set by the session's start, so that the
+// xboard side that reads the first word needs to know nothing of the UCI side.
+extern void (*enterUciSession)();
 extern char inputLine[256];
 extern char wordBuffer[256];

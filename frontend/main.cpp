@@ -1,6 +1,6 @@
 // The engine's entry: a console program driven over standard input and output.
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/session.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   StartInputReader();
   ReadCommandLine(argc, argv);
   PrintBanner();
-  CommandLoop();
+  RunSession();
   ShowAllocationCounts();
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "config/hash_keys.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/xboard/command_loop.h"
 #include "frontend/game_end.h"
 #include "platform/platform.h"
 #include "search/search.h"

@@ -32,7 +32,8 @@
 
 #include "board/move_list.h"
 #include "config/settings.h"
-#include "frontend/command_loop.h"
+#include "frontend/session.h"
+#include "frontend/xboard/command_loop.h"
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/transposition.h"

@@ -4,7 +4,8 @@
 A unit is a .h/.cpp pair (board/move_gen.h and board/move_gen.cpp).  Each
 unit belongs to the first entry of LAYERS that names it; a unit may include
 units of its own layer and of the layers below it, never one above, and no
-units may include each other in a circle.  Every offending line is printed;
+units may include each other in a circle.  Units of two sides of one layer
+(the xboard side and the UCI side of the front end) never include each other.  Every offending line is printed;
 the exit status is 1 when there is one.
 
 usage: check_layering.py [SOURCE_DIR]
@@ -26,9 +27,16 @@ LAYERS = [
     ("table", ["search/transposition"]),  # the evaluation probes it
     ("eval", ["eval/*"]),
     ("search", ["search/*"]),
-    ("frontend", ["frontend/*"]),
+    # The front end: what both protocols use, the two protocols side by side,
+    # and the entry above them that starts the one the first command chooses.
+    ("front end", ["frontend/frontend_state", "frontend/notation", "frontend/game_end", "frontend/startup"]),
+    ("protocols", ["frontend/xboard/*", "frontend/uci/*"]),
+    ("entry", ["frontend/session", "frontend/main"]),
     ("tools", ["tools/*"]),
 ]
+
+# Sides of one layer that know nothing of each other.
+SIDES = [("frontend/xboard/*", "frontend/uci/*")]
 
 FOLDERS = ["platform", "config", "board", "eval", "search", "frontend", "tools"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -41,38 +49,52 @@ def LayerOf(unit):
     return None
 
 
+def SideOf(unit):
+    for pair, sides in enumerate(SIDES):
+        for side, pattern in enumerate(sides):
+            if fnmatch.fnmatchcase(unit, pattern):
+                return pair, side
+    return None
+
+
 def Main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     edges = {}  # unit -> {included unit: first line that includes it}
     problems = []
+    across = 0
+    sources = []
     for folder in FOLDERS:
-        directory = os.path.join(root, folder)
-        if not os.path.isdir(directory):
+        for directory, subfolders, names in os.walk(os.path.join(root, folder)):
+            subfolders.sort()
+            relative = os.path.relpath(directory, root).replace(os.sep, "/")
+            sources += [relative + "/" + name for name in sorted(names)]
+    for path in sources:
+        base, extension = os.path.splitext(path)
+        if extension not in (".h", ".cpp"):
             continue
-        for name in sorted(os.listdir(directory)):
-            base, extension = os.path.splitext(name)
-            if extension not in (".h", ".cpp"):
-                continue
-            path = folder + "/" + name
-            unit = folder + "/" + base
-            edges.setdefault(unit, {})
-            if LayerOf(unit) is None:
-                problems.append("%s: unit %s has no layer in the table" % (path, unit))
-            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-                for number, line in enumerate(source, 1):
-                    match = INCLUDE.match(line)
-                    if not match:
-                        continue
-                    target = os.path.splitext(match.group(1))[0]
-                    if target == unit or target.split("/")[0] not in FOLDERS:
-                        continue
-                    where = "%s:%d: %s" % (path, number, line.strip())
-                    edges[unit].setdefault(target, where)
-                    low, high = LayerOf(unit), LayerOf(target)
-                    if low is not None and high is not None and high > low:
-                        problems.append("%s  (upward: %s includes %s of layer %s)"
-                                        % (where, LAYERS[low][0], target, LAYERS[high][0]))
-    upward = len(problems)
+        unit = base
+        edges.setdefault(unit, {})
+        if LayerOf(unit) is None:
+            problems.append("%s: unit %s has no layer in the table" % (path, unit))
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = os.path.splitext(match.group(1))[0]
+                if target == unit or target.split("/")[0] not in FOLDERS:
+                    continue
+                where = "%s:%d: %s" % (path, number, line.strip())
+                edges[unit].setdefault(target, where)
+                low, high = LayerOf(unit), LayerOf(target)
+                if low is not None and high is not None and high > low:
+                    problems.append("%s  (upward: %s includes %s of layer %s)"
+                                    % (where, LAYERS[low][0], target, LAYERS[high][0]))
+                mine, theirs = SideOf(unit), SideOf(target)
+                if mine and theirs and mine[0] == theirs[0] and mine[1] != theirs[1]:
+                    across += 1
+                    problems.append("%s  (across: %s includes %s of the other side)" % (where, unit, target))
+    upward = len(problems) - across
 
     # Circles: every include line of a unit that lies on a circle of units.
     index, low, stack, onStack, circles = {}, {}, [], set(), []
@@ -113,7 +135,8 @@ def Main():
 
     for line in problems:
         print(line)
-    print("layering: %d units, %d upward includes, %d circles" % (len(edges), upward, len(circles)))
+    print("layering: %d units, %d upward includes, %d circles, %d includes across sides"
+          % (len(edges), upward, len(circles), across))
     return 1 if problems else 0
 
 

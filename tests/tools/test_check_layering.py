@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layering check passes a clean tree and fails, naming the line, on an
-upward include and on a circle of units inside one layer."""
+upward include, on a circle of units inside one layer and on an include
+between the two protocols of the front end."""
 import os
 import subprocess
 import sys
@@ -13,8 +14,10 @@ CLEAN = {
     "board/types.h": "",
     "board/position.h": '#include "board/types.h"\n',
     "board/position.cpp": '#include "board/position.h"\n#include "platform/platform.h"\n',
-    "frontend/command_loop.cpp": '#include "board/position.h"\n',
+    "frontend/xboard/command_loop.cpp": '#include "board/position.h"\n',
     "frontend/notation.h": "",
+    "frontend/uci/uci.h": '#include "frontend/notation.h"\n',
+    "frontend/session.cpp": '#include "frontend/uci/uci.h"\n#include "frontend/xboard/command_loop.h"\n',
 }
 CASES = [
     ("clean", {}, 0, []),
@@ -24,6 +27,11 @@ CASES = [
                 "board/position.h": '#include "board/attacks.h"\n'}, 1,
      ["circle of 2 units: board/attacks board/position", 'board/attacks.cpp:1: #include "board/position.h"',
       'board/position.h:1: #include "board/attacks.h"', "0 upward includes, 1 circles"]),
+    ("across", {"frontend/xboard/command_loop.cpp": '#include "frontend/uci/uci.h"\n'}, 1,
+     ['frontend/xboard/command_loop.cpp:1: #include "frontend/uci/uci.h"  (across:',
+      "0 upward includes, 0 circles, 1 includes across sides"]),
+    ("unlisted", {"frontend/xboard/reader.h": "", "frontend/reader.h": ""}, 1,
+     ["frontend/reader.h: unit frontend/reader has no layer in the table"]),
 ]
 
 

@@ -12,7 +12,7 @@
 #include "config/settings.h"
 #include "eval/eval_tables.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/xboard/command_loop.h"
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/think.h"

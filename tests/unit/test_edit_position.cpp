@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "frontend/edit_position.h"
+#include "frontend/xboard/edit_position.h"
 #include "support/test_support.h"
 #include "unit/test_frontend_setup.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/position.h"
 #include "config/hash_keys.h"
-#include "frontend/edit_position.h"
+#include "frontend/xboard/edit_position.h"
 #include "frontend/startup.h"
 #include "support/test_support.h"
 

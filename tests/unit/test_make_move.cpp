@@ -19,7 +19,7 @@
 #include "config/settings.h"
 #include "eval/eval_tables.h"
 #include "eval/piece_values.h"
-#include "frontend/command_loop.h"
+#include "frontend/xboard/command_loop.h"
 #include "support/test_support.h"
 #include "tools/fen.h"
 

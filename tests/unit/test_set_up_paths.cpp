@@ -8,7 +8,7 @@
 
 #include "board/fen.h"
 #include "config/hash_keys.h"
-#include "frontend/take_back.h"
+#include "frontend/xboard/take_back.h"
 #include "search/time_control.h"
 #include "unit/search_fixture.h"
 

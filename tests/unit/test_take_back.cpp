@@ -5,10 +5,11 @@
 #include <string>
 
 #include "board/position.h"
-#include "frontend/command_loop.h"
+#include "frontend/session.h"
+#include "frontend/xboard/command_loop.h"
 #include "frontend/notation.h"
-#include "frontend/show_board.h"
-#include "frontend/take_back.h"
+#include "frontend/xboard/show_board.h"
+#include "frontend/xboard/take_back.h"
 #include "support/test_support.h"
 #include "unit/test_frontend_setup.h"
 

@@ -8,8 +8,8 @@
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
-#include "frontend/uci.h"
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci.h"
+#include "frontend/uci/uci_options.h"
 #include "search/transposition.h"
 #include "support/test_support.h"
 

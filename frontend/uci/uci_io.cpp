@@ -4,7 +4,7 @@
 // echo, table set-up, the blank line of every search start, statistics) goes
 // into engineOutput and is sorted out after each step: messages worth seeing
 // become "info string" lines, the rest is dropped.
-#include "frontend/uci_io.h"
+#include "frontend/uci/uci_io.h"
 
 #include <cstdarg>
 #include <cstdio>

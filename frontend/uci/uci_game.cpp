@@ -1,5 +1,5 @@
 // The UCI side's game and the position in it.
-#include "frontend/uci_game.h"
+#include "frontend/uci/uci_game.h"
 
 #include <cstring>
 #include <string>
@@ -15,7 +15,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
-#include "frontend/uci_io.h"
+#include "frontend/uci/uci_io.h"
 #include "search/think.h"
 #include "search/transposition.h"
 

@@ -1,5 +1,5 @@
 // The UCI side's searches.
-#include "frontend/uci_search.h"
+#include "frontend/uci/uci_search.h"
 
 #include <climits>
 #include <cstring>
@@ -15,10 +15,10 @@
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
-#include "frontend/uci_game.h"
-#include "frontend/uci_info.h"
-#include "frontend/uci_io.h"
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_game.h"
+#include "frontend/uci/uci_info.h"
+#include "frontend/uci/uci_io.h"
+#include "frontend/uci/uci_options.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"

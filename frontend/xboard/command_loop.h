@@ -5,5 +5,5 @@
 
 // Runs until end of input, a resignation or a draw claim; returns 1.
 int CommandLoop();
-// Back to the state of a fresh process (used by tests).
-void ResetFrontEndState();
+// The xboard side back to the state of a fresh process.
+void ResetXboardState();

@@ -1,12 +1,12 @@
 // The UCI side's info lines.
-#include "frontend/uci_info.h"
+#include "frontend/uci/uci_info.h"
 
 #include <string>
 
 #include "board/move_text.h"
 #include "board/position.h"
 #include "eval/piece_values.h"
-#include "frontend/uci_io.h"
+#include "frontend/uci/uci_io.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"

@@ -1,5 +1,5 @@
 // "undo" and "remove": taking plies back with their messages.
-#include "frontend/take_back.h"
+#include "frontend/xboard/take_back.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The protocol command loop: reads commands, answers them, and moves for the engine.
-#include "frontend/command_loop.h"
+#include "frontend/xboard/command_loop.h"
 
 #include <climits>
 #include <cstdlib>
@@ -10,16 +10,15 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_words.h"
-#include "frontend/edit_position.h"
+#include "frontend/xboard/command_words.h"
+#include "frontend/xboard/edit_position.h"
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
-#include "frontend/ponder.h"
-#include "frontend/show_board.h"
+#include "frontend/xboard/ponder.h"
+#include "frontend/xboard/show_board.h"
 #include "frontend/startup.h"
-#include "frontend/take_back.h"
-#include "frontend/uci.h"
-#include "frontend/xboard_commands.h"
+#include "frontend/xboard/take_back.h"
+#include "frontend/xboard/xboard_commands.h"
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search.h"
@@ -48,7 +47,7 @@ static int64_t lineArrival = 0;
 static int ponderDue = 0;
 static Move expectedMove = NoMove;
 
-void ResetFrontEndState() {
+void ResetXboardState() {
   engineColour = Black;
   forceMode = 1;
   analyzeMode = 0;
@@ -86,7 +85,6 @@ void ResetFrontEndState() {
   ResetXboardCommands();
   protocolChosen = 0;
   thinkingChosen = 0;
-  ResetUciState();
   lineArrival = 0;
   suppressMoveRequired = 0;
   captureSeparator = '-';
@@ -371,7 +369,7 @@ static void HandleLine() {
   // the process to the UCI side, anything else keeps xboard's.
   if (!protocolChosen && wordBuffer[0] != '\0') {
     protocolChosen = 1;
-    if (Is("uci")) UciLoop();
+    if (Is("uci") && enterUciSession != nullptr) enterUciSession();
   }
   if (!xboardMode) PrintText("\n> ");
   // A line of only blanks holds no command and no move.

@@ -1,5 +1,5 @@
 // The words and numbers of an xboard command line.
-#include "frontend/command_words.h"
+#include "frontend/xboard/command_words.h"
 
 #include <climits>
 #include <cstring>

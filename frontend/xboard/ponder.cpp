@@ -1,5 +1,5 @@
 // Thinking on the opponent's time on the xboard side.
-#include "frontend/ponder.h"
+#include "frontend/xboard/ponder.h"
 
 #include <climits>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "board/move_list.h"
 #include "board/move_text.h"
 #include "board/position.h"
-#include "frontend/command_words.h"
+#include "frontend/xboard/command_words.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"

@@ -1,16 +1,16 @@
 // The UCI session: the handshake and the loop that reads the GUI's commands
 // and hands each to its part (options, position, search).
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 
 #include <cstring>
 
 #include "board/move_text.h"
 #include "frontend/frontend_state.h"
-#include "frontend/uci_game.h"
-#include "frontend/uci_info.h"
-#include "frontend/uci_io.h"
-#include "frontend/uci_options.h"
-#include "frontend/uci_search.h"
+#include "frontend/uci/uci_game.h"
+#include "frontend/uci/uci_info.h"
+#include "frontend/uci/uci_io.h"
+#include "frontend/uci/uci_options.h"
+#include "frontend/uci/uci_search.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"

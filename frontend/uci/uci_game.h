@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/types.h"
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_options.h"
 
 constexpr int DeepestSearch = 96;
 

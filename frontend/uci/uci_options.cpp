@@ -1,11 +1,11 @@
 // The UCI side's options.
-#include "frontend/uci_options.h"
+#include "frontend/uci/uci_options.h"
 
 #include <cstring>
 
 #include "config/settings.h"
 #include "frontend/frontend_state.h"
-#include "frontend/uci_io.h"
+#include "frontend/uci/uci_io.h"
 #include "search/threads.h"
 #include "search/transposition.h"
 

@@ -1,11 +1,11 @@
 // Edit mode: the GUI sets up a position piece by piece.
-#include "frontend/edit_position.h"
+#include "frontend/xboard/edit_position.h"
 
 #include <cstring>
 
 #include "board/position.h"
 #include "frontend/frontend_state.h"
-#include "frontend/show_board.h"
+#include "frontend/xboard/show_board.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
 #include "search/think.h"

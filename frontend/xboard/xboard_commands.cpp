@@ -1,6 +1,6 @@
 // The xboard commands that set up the game, its clock and the engine's
 // modes, one function each; the command loop dispatches to them.
-#include "frontend/xboard_commands.h"
+#include "frontend/xboard/xboard_commands.h"
 
 #include <cstring>
 
@@ -9,11 +9,11 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/command_words.h"
+#include "frontend/xboard/command_words.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
-#include "frontend/take_back.h"
+#include "frontend/xboard/take_back.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/search_node.h"

@@ -1,5 +1,5 @@
 // The board diagram printed after each engine move and after edit mode.
-#include "frontend/show_board.h"
+#include "frontend/xboard/show_board.h"
 
 #include "board/position.h"
 #include "frontend/notation.h"
