@@ -1,0 +1,62 @@
+// The clock of the running search.
+#include "search/search_clock.h"
+
+#include "platform/platform.h"
+#include "search/search.h"
+#include "search/search_node.h"
+#include "search/search_controls.h"
+#include "search/threads.h"
+#include "search/time_control.h"
+
+THREAD_OWNED int64_t deadline = 0;
+THREAD_OWNED int64_t hardDeadline = 0;
+THREAD_OWNED double searchStartSeconds = 0.0;
+THREAD_OWNED int64_t clockStart = 0;
+THREAD_OWNED int64_t clockHardLimit = 0;
+THREAD_OWNED int iterationDepth = 1;
+
+void StartSearchClock() {
+  const int64_t now = ClockMilliseconds();
+  clockStart = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
+  if (!helperThread) moveClockStart = 0;
+  clockHardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
+  deadline = helperThread ? INT64_MAX : clockStart + timeBudget;
+  hardDeadline = clockStart + clockHardLimit;
+  iterationDepth = 1;
+}
+
+bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
+
+void ArmHardStop(int depth, int64_t start, int64_t hardLimit) {
+  if (helperThread) {  // stopped by the main thread
+    abortDeadline = INT64_MAX;
+    stopOnInput = 0;
+  } else if (depth == 1) {
+    abortDeadline = start + (hardLimit > FirstIterationMinimumMs ? hardLimit : FirstIterationMinimumMs);
+    stopOnInput = 0;
+  } else {
+    abortDeadline = hardDeadline;
+    stopOnInput = analyzeMode ? 1 : 0;
+  }
+}
+
+void DisarmHardStop() {
+  abortDeadline = INT64_MAX;
+  overtakeDepth = INT32_MAX;
+  searchAborted = 0;
+  stopOnInput = 0;
+}
+
+void RestartSearchClock(int32_t budget, int32_t hardLimit) {
+  clockStart = ClockMilliseconds();
+  clockHardLimit = hardLimit == HardLimitIsBudget ? int64_t(budget) : int64_t(hardLimit);
+  deadline = clockStart + budget;
+  hardDeadline = clockStart + clockHardLimit;
+  ArmHardStop(iterationDepth, clockStart, clockHardLimit);
+  // A budget already spent ends the search at once, once its first
+  // iteration is complete: the last completed iteration is the move.
+  if (budget <= 0 && iterationDepth > 1) {
+    stopSearch = 1;
+    searchAborted = 1;
+  }
+}

@@ -1,0 +1,35 @@
+// The clock of the running search: where its limits count from, the soft
+// deadline between iterations and root moves, and the hard stop inside the
+// search.  Each thread keeps its own; a helper has no deadline of its own and
+// is stopped by the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+extern THREAD_OWNED int64_t deadline;
+extern THREAD_OWNED int64_t hardDeadline;
+extern THREAD_OWNED double searchStartSeconds;
+extern THREAD_OWNED int64_t clockStart;
+extern THREAD_OWNED int64_t clockHardLimit;
+// The iteration under way (RestartSearchClock arms the hard stop for it).
+extern THREAD_OWNED int iterationDepth;
+
+// The limits of a new search from timeBudget and hardTimeLimit, counted from
+// the moment the move's clock started (or now); a helper gets no deadline.
+void StartSearchClock();
+// The budget is spent, or (in an analysis) input waits that ends the search.
+bool DeadlineReached();
+// The stop inside the search for an iteration of depth.  The first iteration
+// gives every move a real search: neither the budget nor pending input cuts
+// it short, only a hard limit that has long passed.
+void ArmHardStop(int depth, int64_t start, int64_t hardLimit);
+// Searches outside Think (tests, tools) run without the hard stop.
+void DisarmHardStop();
+// The time limits of the running search counted again from now: a budget
+// and a hard limit as in timeBudget and hardTimeLimit.  For a search that
+// ran without a limit and now has one (a ponder search whose move came).
+// A budget of 0 or less stops it at once unless its first iteration is
+// still running.
+void RestartSearchClock(int32_t budget, int32_t hardLimit);
