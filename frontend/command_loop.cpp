@@ -41,6 +41,9 @@ static int analysisDue = 0;
 // the end of input met there.
 static int lineWaiting = 0;
 static int inputEnded = 0;
+// The line in inputLine is the start of a longer one, the rest dropped:
+// the bytes of it kept there (0 for a line read whole).
+static size_t cutLength = 0;
 // The earliest time at which the line being handled may have been sent.
 static int64_t lineArrival = 0;
 // After the engine's move with pondering on: the reply it expects, searched
@@ -61,6 +64,7 @@ void ResetFrontEndState() {
   positionEdited = 0;
   castlingDisabled = 0;
   a2a3Pending = 0;
+  cutLength = 0;
   analysisDue = 0;
   lineWaiting = 0;
   inputEnded = 0;
@@ -107,9 +111,9 @@ static bool GameHasRoom() {
 // move found so far, as when its clock runs out (the first iteration still
 // completes).  The line is taken here; every other line waits for the move.
 static void PollMoveNow() {
-  char text[512];
-  if (!InputPending() || !PeekInputLine(text, sizeof text) || !FirstWordIs(text, "?", true)) return;
-  ReadInputLine(text, sizeof text);
+  char text[sizeof inputLine];
+  if (!InputPending() || !PeekWholeLine(text, sizeof text) || !FirstWordIs(text, "?", true)) return;
+  ReadWholeLine(text, sizeof text);
   RestartSearchClock(0, HardLimitIsBudget);
 }
 
@@ -357,7 +361,9 @@ static bool ReadCommandLine() {
   // long the read took tells whether it waited (the runtime may have taken
   // the line from the pipe already, so that asking the pipe tells nothing).
   const int64_t readStart = ClockMilliseconds();
-  if (ReadInputLine(inputLine, sizeof inputLine) == 0) return false;
+  const LineRead read = ReadWholeLine(inputLine, sizeof inputLine);
+  if (read.length == 0) return false;
+  cutLength = read.cut ? read.length : 0;
   const int64_t readEnd = ClockMilliseconds();
   if (readEnd > readStart) lineArrival = readEnd;
   return true;
@@ -365,6 +371,12 @@ static bool ReadCommandLine() {
 
 // The line in inputLine: the prompt, then its command.
 static void HandleLine() {
+  if (cutLength != 0) {
+    // No part of it is a command, nor does it choose the protocol.
+    if (!xboardMode) PrintText("\n> ");
+    PrintLongLineError(inputLine, cutLength);
+    return;
+  }
   if (inputLine[0] == '\n') return;
   TakeFirstWord();
   // The first command word chooses the protocol: "uci" hands the rest of
@@ -401,8 +413,9 @@ static bool AnalysisInputEndsSearch() {
       break;
     }
     TakeFirstWord();
-    // A held-back "a2a3" waits for the next command to tell what it was.
-    if (a2a3Pending || !LeavesAnalysisAsItIs()) {
+    // A held-back "a2a3" waits for the next command to tell what it was; a
+    // line too long to be one is answered and leaves the analysis as it is.
+    if (cutLength == 0 && (a2a3Pending || !LeavesAnalysisAsItIs())) {
       lineWaiting = 1;
       break;
     }
@@ -430,6 +443,7 @@ static void Ponder() {
   lineArrival = ClockMilliseconds();
   if (!came) return;
   memcpy(inputLine, line, sizeof inputLine);
+  cutLength = 0;  // the ponder search takes only lines read whole
   HandleLine();
   // The search is only the engine's move if the engine is on move now.
   if (engineColour != sideToMove || forceMode) pondered.valid = false;

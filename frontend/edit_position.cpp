@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "frontend/command_words.h"
 #include "frontend/frontend_state.h"
 #include "frontend/show_board.h"
 #include "frontend/startup.h"
@@ -17,7 +18,13 @@ void EditPosition() {
   PrepareEmptyGame();
   Colour colour = White;
   char line[256];
-  while (ReadInputLine(line, sizeof line) != 0) {
+  for (;;) {
+    const LineRead read = ReadWholeLine(line, sizeof line);
+    if (read.length == 0) break;
+    if (read.cut) {
+      PrintLongLineError(line, read.length);
+      continue;
+    }
     const char first = line[0];
     if (first == '.') break;
     if (first == '#') continue;  // the board is already empty
