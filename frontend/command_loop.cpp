@@ -63,6 +63,7 @@ void ResetFrontEndState() {
   gameInitialised = 0;
   positionEdited = 0;
   castlingDisabled = 0;
+  setUpOverfilled = 0;
   a2a3Pending = 0;
   cutLength = 0;
   analysisDue = 0;
@@ -117,9 +118,18 @@ static void PollMoveNow() {
   RestartSearchClock(0, HardLimitIsBudget);
 }
 
+// A command that cannot be carried out on a board no game reaches.
+static void RefuseOnImpossibleBoard(const char* command) { Print("Error (illegal position): %s\n", command); }
+
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
   if (!GameHasRoom()) return true;
+  if (SetUpImpossible()) {
+    // Edit mode said so; the command that put the engine on move is named.
+    forceMode = 1;
+    RefuseOnImpossibleBoard(wordBuffer);
+    return true;
+  }
   EndgameTest();
   MaterialCensus();
   PlanMoveTime();
@@ -200,6 +210,9 @@ static void Analyse() {
   analysisDue = 0;
   timeBudget = 10000000;
   hardTimeLimit = HardLimitIsBudget;
+  // Nothing is analysed on an impossible board: the analysis waits for a
+  // board it can search ("new", edit mode).
+  if (SetUpImpossible()) return;
   ScaleTables();
   if (!GameHasRoom()) return;
   inputEndsSearch = AnalysisInputEndsSearch;
@@ -209,11 +222,23 @@ static void Analyse() {
   lineArrival = ClockMilliseconds();
 }
 
+// A move of the GUI's, refused on an impossible board as the protocol asks
+// (until "new" or edit mode sets up a board a game can reach).
+static void TakeMove(char* word) {
+  if (!SetUpImpossible()) {
+    ParseMove(word);
+  } else if (LooksLikeMove(word)) {
+    Print("Illegal move (illegal position): %s\n", word);
+  } else {
+    RefuseOnImpossibleBoard(word);
+  }
+}
+
 // Row 42: a word made only of move characters goes to the move reader.
 static void MoveOrUnknown() {
   if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
     EnsureXboardGame();
-    ParseMove(wordBuffer);
+    TakeMove(wordBuffer);
   } else if (moveCount != 0) {
     Print("Error (unknown command): %s\n", wordBuffer);
   }
@@ -244,9 +269,12 @@ static void Dispatch() {
   if (Is("exit") && analyzeMode) {
     analyzeMode = 0;
   } else if (Is(".") && analyzeMode) {
-    PrintAnalysisStatus();
+    if (!SetUpImpossible()) PrintAnalysisStatus();
   } else if (Is("go")) {
-    CommandGo();
+    if (SetUpImpossible())
+      RefuseOnImpossibleBoard("go");
+    else
+      CommandGo();
   } else if (Is("new")) {
     CommandNew();
   } else if (Is("sd")) {
@@ -308,7 +336,10 @@ static void Dispatch() {
   } else if (Is("name")) {
     CommandName();
   } else if (Is("analyze")) {
+    // On an impossible board analyze mode starts all the same: its analysis
+    // begins with the next board a game can reach.
     CommandAnalyze();
+    if (SetUpImpossible()) RefuseOnImpossibleBoard("analyze");
   } else if (Is("time")) {
     CommandTime();
   } else if (Is("level")) {
@@ -349,7 +380,7 @@ static void Dispatch() {
 static void PlayPendingA2a3() {
   a2a3Pending = 0;
   char word[256] = "a2a3";
-  ParseMove(word);
+  TakeMove(word);
 }
 
 // Reads the next line into inputLine; false at the end of input.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "board/fen.h"
 #include "board/position.h"
 #include "frontend/command_words.h"
 #include "frontend/frontend_state.h"
@@ -15,6 +16,7 @@ static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') 
 
 void EditPosition() {
   positionEdited = 1;
+  setUpOverfilled = 0;
   PrepareEmptyGame();
   Colour colour = White;
   char line[256];
@@ -42,6 +44,13 @@ void EditPosition() {
   if (!castlingDisabled) SetCastlingRights(HomeSquareCastlingRights());
   if (blackStartsSetup) sideToMove = Black;
   ShowBoard();
+  // The protocol's answer to a board no game can reach; the engine plays
+  // and analyses nothing from it.
+  if (SetUpImpossible()) PrintText("tellusererror Illegal position\n");
+}
+
+bool SetUpImpossible() {
+  return setUpOverfilled || PiecesProblem(board) != nullptr || SideNotToMoveInCheck(board, sideToMove);
 }
 
 void PlacePieceFromText(const char* text) {
@@ -86,10 +95,12 @@ void PlacePieceFromText(const char* text) {
   // The piece lists hold sixteen pieces a side and one king.
   if (pieceCount[colour] >= MaxPieces) {
     Print("ERROR: too many pieces in piece '%s'\n", text);
+    setUpOverfilled = 1;
     return;
   }
   if (kind == KingBit && kingSquare[colour] != NoSquare && board[kingSquare[colour]] == (KingBit | colour)) {
     Print("ERROR: second king in piece '%s'\n", text);
+    setUpOverfilled = 1;
     return;
   }
   PlacePiece(PieceCode(kind | colour), square);
