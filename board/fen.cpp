@@ -90,6 +90,30 @@ bool AttackedOnSquares(const PieceCode* squares, int target, Colour attacker) {
 
 }  // namespace
 
+const char* PiecesProblem(const PieceCode* squares) {
+  int pieces[2] = {0, 0};
+  int kings[2] = {0, 0};
+  for (int rank = 1; rank <= 8; ++rank) {
+    for (int file = 1; file <= 8; ++file) {
+      const PieceCode piece = squares[MakeSquare(file, rank)];
+      if (piece == EmptySquare) continue;
+      if ((piece & PawnBit) && (rank == 1 || rank == 8)) return "pawn on the first or last rank";
+      ++pieces[ColourOf(piece)];
+      if (piece & KingBit) ++kings[ColourOf(piece)];
+    }
+  }
+  if (kings[White] != 1 || kings[Black] != 1) return "each side needs exactly one king";
+  if (pieces[White] > MaxPieces || pieces[Black] > MaxPieces) return "more than 16 pieces of a colour";
+  return nullptr;
+}
+
+bool SideNotToMoveInCheck(const PieceCode* squares, Colour sideToMove) {
+  const PieceCode otherKing = PieceCode(KingBit | (1 - sideToMove));
+  for (int s = 0; s < BoardSize; ++s)
+    if (IsPlayingSquare(s) && squares[s] == otherKing) return AttackedOnSquares(squares, s, sideToMove);
+  return false;
+}
+
 bool ReadFen(const char* text, FenPosition& fen, const char** error) {
   char placement[96], side[8], castling[8], enPassant[8], halfMoves[8], fullMoves[8];
   if (!NextField(text, placement, sizeof placement)) return Refuse(error, "no piece placement");
@@ -104,8 +128,6 @@ bool ReadFen(const char* text, FenPosition& fen, const char** error) {
 
   memset(fen.squares, 0, sizeof fen.squares);
   // Placement, rank 8 first.
-  int pieces[2] = {0, 0};
-  int kings[2] = {0, 0};
   int rank = 8;
   int file = 1;
   for (const char* p = placement; *p != '\0'; ++p) {
@@ -121,16 +143,12 @@ bool ReadFen(const char* text, FenPosition& fen, const char** error) {
       const PieceCode piece = PieceFromLetter(ch);
       if (piece == EmptySquare) return Refuse(error, "unknown piece letter");
       if (file > 8) return Refuse(error, "rank longer than eight squares");
-      if ((piece & PawnBit) && (rank == 1 || rank == 8)) return Refuse(error, "pawn on the first or last rank");
       fen.squares[MakeSquare(file, rank)] = piece;
-      ++pieces[ColourOf(piece)];
-      if (piece & KingBit) ++kings[ColourOf(piece)];
       ++file;
     }
   }
   if (rank != 1 || file != 9) return Refuse(error, "piece placement does not cover eight ranks");
-  if (kings[White] != 1 || kings[Black] != 1) return Refuse(error, "each side needs exactly one king");
-  if (pieces[White] > MaxPieces || pieces[Black] > MaxPieces) return Refuse(error, "more than 16 pieces of a colour");
+  if (const char* problem = PiecesProblem(fen.squares)) return Refuse(error, problem);
   if (strcmp(side, "w") != 0 && strcmp(side, "b") != 0) return Refuse(error, "side to move must be w or b");
   fen.sideToMove = side[0] == 'w' ? White : Black;
 
@@ -177,10 +195,7 @@ bool ReadFen(const char* text, FenPosition& fen, const char** error) {
   if (hasFullMoves && (!NumberField(fullMoves, fen.fullMoveNumber) || fen.fullMoveNumber < 1))
     return Refuse(error, "bad move number");
 
-  Square otherKing = NoSquare;
-  for (int s = 0; s < BoardSize; ++s)
-    if (fen.squares[s] == (KingBit | (1 - fen.sideToMove))) otherKing = Square(s);
-  if (AttackedOnSquares(fen.squares, otherKing, fen.sideToMove)) return Refuse(error, "the side not to move is in check");
+  if (SideNotToMoveInCheck(fen.squares, fen.sideToMove)) return Refuse(error, "the side not to move is in check");
   return true;
 }
 

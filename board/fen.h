@@ -19,6 +19,15 @@ struct FenPosition {
 // every reversible move is a draw by the fifty-move rule, so more adds nothing.
 constexpr int MaxRememberedHalfMoves = 100;
 
+// The checks of a board that no game can reach, on squares by Square (the
+// FEN reader's board or the global one; only the playing squares are read):
+// the reason, or nullptr when none applies.  PiecesProblem: a pawn on the
+// first or last rank, not exactly one king a side, more than 16 pieces of a
+// colour, in that order.
+const char* PiecesProblem(const PieceCode* squares);
+// Whether the king of the side not to move is attacked (false without that king).
+bool SideNotToMoveInCheck(const PieceCode* squares, Colour sideToMove);
+
 // Reads the six fields of a FEN (the half-move clock and the move number may
 // be left out: 0 and 1).  False, with the reason in error, when the text is
 // not a position the generators can work on: bad syntax, not one king per

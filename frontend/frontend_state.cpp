@@ -7,6 +7,7 @@ int xboardMode = 0;
 int blackStartsSetup = 0;
 int gameInitialised = 0;
 int castlingDisabled = 0;
+int setUpOverfilled = 0;
 int32_t movesPerControl = 40;
 int32_t clockTime = 0;
 int32_t incrementMs = 0;

@@ -14,6 +14,9 @@ extern int blackStartsSetup;
 extern int gameInitialised;
 // Set by "variant nocastle": no side may castle.
 extern int castlingDisabled;
+// Edit mode was given pieces the position cannot hold (a seventeenth of a
+// colour, a second king): the set-up is impossible, whatever the board shows.
+extern int setUpOverfilled;
 extern int32_t movesPerControl;
 extern int32_t clockTime;
 extern int32_t incrementMs;

@@ -55,10 +55,7 @@ static void PlayParsedMove(const Move& move) {
   ++moveCount;
 }
 
-// A word written as a move: castling, or a square (after a piece letter)
-// and more move characters ("e2e4", "e7e8q", "Nf3", "e4xd5").  Other words
-// (".", bytes, long runs of letters) are no move a GUI would take back.
-static bool LooksLikeMove(const char* word) {
+bool LooksLikeMove(const char* word) {
   if (CastlingKind(word) != 0) return true;
   const char* p = word;
   if (*p != '\0' && strchr("KQRBN", *p) != nullptr) ++p;

@@ -49,13 +49,6 @@ void WakeAll(pthread_cond_t* condition) { pthread_cond_broadcast(condition); }
 
 char RingByte(size_t offset) { return ring[(ringStart + offset) % QueueCapacity]; }
 
-// True when ReadInputLine(out, size) would return at once with a part of a
-// line: a line end is waiting, or size - 1 bytes, or the last bytes before
-// the end.  Called with the lock held.
-bool PartReady(size_t size) {
-  return ringCount > 0 && (lineEnds > 0 || ringCount + 1 >= size || inputEnded);
-}
-
 // Copies what ReadInputLine(out, size) returns from the front of the ring
 // without taking it; the number of bytes.  Called with the lock held.
 size_t CopyFront(char* out, size_t size) {
@@ -198,6 +191,30 @@ size_t ReadInputLine(char* out, size_t size) {
   return n;
 }
 
+LineRead ReadWholeLine(char* out, size_t size) {
+  LineRead read = {0, false, false};
+  if (size < 2) return read;
+  read.length = ReadInputLine(out, size);
+  if (read.length > 0 && out[read.length - 1] == '\n') {
+    read.ended = true;
+    return read;
+  }
+  if (read.length + 1 < size) return read;  // the last line, or the end of input
+  // out is full: the rest of the line is read and dropped.  Only its line
+  // end may come alone, from a line that had just room for its characters.
+  char rest[256];
+  size_t got;
+  while ((got = ReadInputLine(rest, sizeof rest)) > 0) {
+    const bool lineEnd = rest[got - 1] == '\n';
+    if (got > (lineEnd ? 1u : 0u)) read.cut = true;
+    if (lineEnd) {
+      read.ended = true;
+      break;
+    }
+  }
+  return read;
+}
+
 bool InputPending() {
   if (commandInput != stdin) return false;
   if (!UsesQueue()) {
@@ -214,12 +231,15 @@ bool InputPending() {
   return pending;
 }
 
-bool PeekInputLine(char* out, size_t size) {
+bool PeekWholeLine(char* out, size_t size) {
   if (size == 0) return false;
   out[0] = '\0';
   if (commandInput != stdin || !UsesQueue()) return false;
   Lock();
-  const bool ready = PartReady(size);
+  size_t length = 0;  // the characters of the first line, without its end
+  while (length < ringCount && RingByte(length) != '\n') ++length;
+  const bool whole = length < ringCount || (inputEnded && length > 0);
+  const bool ready = whole && length + 1 <= size;
   if (ready) CopyFront(out, size);
   Unlock();
   return ready;

@@ -25,16 +25,30 @@ void StartInputReader();
 // the line while none is there.
 size_t ReadInputLine(char* out, size_t size);
 
+// One line read to its end, however long: what ReadWholeLine stored of it.
+struct LineRead {
+  size_t length;  // bytes in out, the line end among them where it had room
+  bool ended;     // the line ended with '\n' (not with the end of input)
+  bool cut;       // characters past the room were dropped
+};
+// The next line of commandInput, read to its end: the first size - 1 bytes
+// of it, with its line end where that still fits, and a zero go into out;
+// the rest of the line is dropped.  So a long line is one line, never the
+// start of the next one.  length 0 at the end of input (and for a size
+// below 2).  Waits for the line while none is there.
+LineRead ReadWholeLine(char* out, size_t size);
+
 // True when a whole line, or the end, of standard input is waiting to be
 // read (also when the queue is full of one longer line).  Only standard
 // input is watched; any other commandInput gives false.
 bool InputPending();
 
-// Copies the line that the next ReadInputLine(out, size) would return,
-// without taking it, and returns true; false (out empty) when no whole line
-// of standard input is waiting yet, at the end of input, and for any other
-// commandInput.
-bool PeekInputLine(char* out, size_t size);
+// Copies the line that the next ReadWholeLine(out, size) would return,
+// without taking it, and returns true when the whole of it is waiting and it
+// has room there (its characters at most size - 1); false (out empty) when
+// no whole line of standard input is waiting yet, for a longer line, at the
+// end of input, and for any other commandInput.
+bool PeekWholeLine(char* out, size_t size);
 
 // The reader's side of the queue: bytes that arrived, and the end of input.
 // Tests feed the queue through them (with no reader thread running).  The

@@ -30,7 +30,7 @@ void CommandUci() {
 
 void HandleLine() {
   if (lineTooLong) {
-    SendFormatted("info string line longer than %d characters ignored\n", MaxLineLength - 1);
+    SendLongLineNotice();
     return;
   }
   const char* p = line;

@@ -77,26 +77,18 @@ std::string InfoStrings(ForwardKind kind) {
 void ForwardEngineOutput(ForwardKind kind) { Send(InfoStrings(kind).c_str()); }
 
 bool ReadLine() {
-  size_t length = 0;
-  lineTooLong = false;
-  bool lineEnd = false;
-  char part[256];
-  size_t got;
-  while (!lineEnd && (got = ReadInputLine(part, sizeof part)) > 0) {
-    lineEnd = part[got - 1] == '\n';
-    if (lineEnd) --got;
-    for (size_t i = 0; i < got; ++i) {
-      if (length + 1 < size_t(MaxLineLength))
-        line[length++] = part[i];
-      else
-        lineTooLong = true;
-    }
-  }
-  line[length] = '\0';
-  if (!lineEnd) inputEnded = true;
-  if (!lineEnd && length == 0 && !lineTooLong) return false;
+  const LineRead read = ReadWholeLine(line, sizeof line);
+  lineTooLong = read.cut;
+  size_t length = read.length;
+  if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+  if (!read.ended) inputEnded = true;
+  if (read.length == 0) return false;
   while (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
   return true;
+}
+
+void SendLongLineNotice() {
+  SendFormatted("info string line longer than %d characters ignored\n", MaxLineLength - 1);
 }
 
 bool NextWord(const char*& p, char* out, size_t size) {

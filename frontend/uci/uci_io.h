@@ -35,6 +35,8 @@ void ForwardEngineOutput(ForwardKind kind);
 // One line of input into line; false at the end of input.  A line longer
 // than the buffer is read to its end and marked too long.
 bool ReadLine();
+// The answer to a line marked too long: it is ignored.
+void SendLongLineNotice();
 
 // The next word into out (cut to size - 1 characters); false when none is left.
 bool NextWord(const char*& p, char* out, size_t size);

@@ -32,7 +32,6 @@ bool infiniteSearch = false;
 bool stopRequested = false;
 bool quitRequested = false;
 bool hasDeferredLine = false;  // a command that came during a search, done after bestmove
-bool deferredTooLong = false;
 char deferredLine[MaxLineLength];
 uint32_t nodeLimit = 0;  // 0: none
 
@@ -93,6 +92,11 @@ void PonderHit() {
 
 // A command read while a search runs (or an infinite one waits for "stop").
 void HandleLineWhileSearching() {
+  // A line too long to read whole is no command: the search goes on.
+  if (lineTooLong) {
+    SendLongLineNotice();
+    return;
+  }
   const char* p = line;
   char word[32];
   if (!NextWord(p, word, sizeof word)) return;
@@ -113,7 +117,6 @@ void HandleLineWhileSearching() {
     // search with a limit, and ends one without (its "stop" is implied).
     memcpy(deferredLine, line, sizeof deferredLine);
     hasDeferredLine = true;
-    deferredTooLong = lineTooLong;
     if (infiniteSearch) StopSearchNow();
   }
 }
@@ -338,7 +341,7 @@ bool TakeDeferredLine() {
   if (!hasDeferredLine) return false;
   memcpy(line, deferredLine, sizeof line);
   hasDeferredLine = false;
-  lineTooLong = deferredTooLong;
+  lineTooLong = false;  // a long line is answered when it comes
   return true;
 }
 

@@ -40,6 +40,9 @@ static int analysisDue = 0;
 // the end of input met there.
 static int lineWaiting = 0;
 static int inputEnded = 0;
+// The line in inputLine is the start of a longer one, the rest dropped:
+// the bytes of it kept there (0 for a line read whole).
+static size_t cutLength = 0;
 // The earliest time at which the line being handled may have been sent.
 static int64_t lineArrival = 0;
 // After the engine's move with pondering on: the reply it expects, searched
@@ -59,7 +62,9 @@ void ResetXboardState() {
   gameInitialised = 0;
   positionEdited = 0;
   castlingDisabled = 0;
+  setUpOverfilled = 0;
   a2a3Pending = 0;
+  cutLength = 0;
   analysisDue = 0;
   lineWaiting = 0;
   inputEnded = 0;
@@ -105,15 +110,24 @@ static bool GameHasRoom() {
 // move found so far, as when its clock runs out (the first iteration still
 // completes).  The line is taken here; every other line waits for the move.
 static void PollMoveNow() {
-  char text[512];
-  if (!InputPending() || !PeekInputLine(text, sizeof text) || !FirstWordIs(text, "?", true)) return;
-  ReadInputLine(text, sizeof text);
+  char text[sizeof inputLine];
+  if (!InputPending() || !PeekWholeLine(text, sizeof text) || !FirstWordIs(text, "?", true)) return;
+  ReadWholeLine(text, sizeof text);
   RestartSearchClock(0, HardLimitIsBudget);
 }
+
+// A command that cannot be carried out on a board no game reaches.
+static void RefuseOnImpossibleBoard(const char* command) { Print("Error (illegal position): %s\n", command); }
 
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
   if (!GameHasRoom()) return true;
+  if (SetUpImpossible()) {
+    // Edit mode said so; the command that put the engine on move is named.
+    forceMode = 1;
+    RefuseOnImpossibleBoard(wordBuffer);
+    return true;
+  }
   EndgameTest();
   MaterialCensus();
   PlanMoveTime();
@@ -194,6 +208,9 @@ static void Analyse() {
   analysisDue = 0;
   timeBudget = 10000000;
   hardTimeLimit = HardLimitIsBudget;
+  // Nothing is analysed on an impossible board: the analysis waits for a
+  // board it can search ("new", edit mode).
+  if (SetUpImpossible()) return;
   ScaleTables();
   if (!GameHasRoom()) return;
   inputEndsSearch = AnalysisInputEndsSearch;
@@ -203,11 +220,23 @@ static void Analyse() {
   lineArrival = ClockMilliseconds();
 }
 
+// A move of the GUI's, refused on an impossible board as the protocol asks
+// (until "new" or edit mode sets up a board a game can reach).
+static void TakeMove(char* word) {
+  if (!SetUpImpossible()) {
+    ParseMove(word);
+  } else if (LooksLikeMove(word)) {
+    Print("Illegal move (illegal position): %s\n", word);
+  } else {
+    RefuseOnImpossibleBoard(word);
+  }
+}
+
 // Row 42: a word made only of move characters goes to the move reader.
 static void MoveOrUnknown() {
   if (strpbrk(inputLine, "ijklmopstuvwxyz90") == nullptr) {
     EnsureXboardGame();
-    ParseMove(wordBuffer);
+    TakeMove(wordBuffer);
   } else if (moveCount != 0) {
     Print("Error (unknown command): %s\n", wordBuffer);
   }
@@ -238,9 +267,12 @@ static void Dispatch() {
   if (Is("exit") && analyzeMode) {
     analyzeMode = 0;
   } else if (Is(".") && analyzeMode) {
-    PrintAnalysisStatus();
+    if (!SetUpImpossible()) PrintAnalysisStatus();
   } else if (Is("go")) {
-    CommandGo();
+    if (SetUpImpossible())
+      RefuseOnImpossibleBoard("go");
+    else
+      CommandGo();
   } else if (Is("new")) {
     CommandNew();
   } else if (Is("sd")) {
@@ -302,7 +334,10 @@ static void Dispatch() {
   } else if (Is("name")) {
     CommandName();
   } else if (Is("analyze")) {
+    // On an impossible board analyze mode starts all the same: its analysis
+    // begins with the next board a game can reach.
     CommandAnalyze();
+    if (SetUpImpossible()) RefuseOnImpossibleBoard("analyze");
   } else if (Is("time")) {
     CommandTime();
   } else if (Is("level")) {
@@ -343,7 +378,7 @@ static void Dispatch() {
 static void PlayPendingA2a3() {
   a2a3Pending = 0;
   char word[256] = "a2a3";
-  ParseMove(word);
+  TakeMove(word);
 }
 
 // Reads the next line into inputLine; false at the end of input.
@@ -355,7 +390,9 @@ static bool ReadCommandLine() {
   // long the read took tells whether it waited (the runtime may have taken
   // the line from the pipe already, so that asking the pipe tells nothing).
   const int64_t readStart = ClockMilliseconds();
-  if (ReadInputLine(inputLine, sizeof inputLine) == 0) return false;
+  const LineRead read = ReadWholeLine(inputLine, sizeof inputLine);
+  if (read.length == 0) return false;
+  cutLength = read.cut ? read.length : 0;
   const int64_t readEnd = ClockMilliseconds();
   if (readEnd > readStart) lineArrival = readEnd;
   return true;
@@ -363,6 +400,12 @@ static bool ReadCommandLine() {
 
 // The line in inputLine: the prompt, then its command.
 static void HandleLine() {
+  if (cutLength != 0) {
+    // No part of it is a command, nor does it choose the protocol.
+    if (!xboardMode) PrintText("\n> ");
+    PrintLongLineError(inputLine, cutLength);
+    return;
+  }
   if (inputLine[0] == '\n') return;
   TakeFirstWord();
   // The first command word chooses the protocol: "uci" hands the rest of
@@ -399,8 +442,9 @@ static bool AnalysisInputEndsSearch() {
       break;
     }
     TakeFirstWord();
-    // A held-back "a2a3" waits for the next command to tell what it was.
-    if (a2a3Pending || !LeavesAnalysisAsItIs()) {
+    // A held-back "a2a3" waits for the next command to tell what it was; a
+    // line too long to be one is answered and leaves the analysis as it is.
+    if (cutLength == 0 && (a2a3Pending || !LeavesAnalysisAsItIs())) {
       lineWaiting = 1;
       break;
     }
@@ -428,6 +472,7 @@ static void Ponder() {
   lineArrival = ClockMilliseconds();
   if (!came) return;
   memcpy(inputLine, line, sizeof inputLine);
+  cutLength = 0;  // the ponder search takes only lines read whole
   HandleLine();
   // The search is only the engine's move if the engine is on move now.
   if (engineColour != sideToMove || forceMode) pondered.valid = false;

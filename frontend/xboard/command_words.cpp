@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/frontend_state.h"
+#include "platform/platform.h"
 
 int32_t ClampToInt32(int64_t value) {
   if (value > INT32_MAX) return INT32_MAX;
@@ -96,4 +97,18 @@ bool FirstWordIs(const char* line, const char* word, bool alone) {
   for (const char* p = line + n; *p != '\0'; ++p)
     if (!IsLineBlank(*p)) return false;
   return true;
+}
+
+void PrintLongLineError(const char* line, size_t length) {
+  // The first characters, as many as show which line it was; bytes that
+  // are not printable text would break or garble the answer's line.
+  constexpr size_t Shown = 32;
+  char shown[Shown + 1];
+  size_t n = 0;
+  for (; n < Shown && n < length && line[n] != '\n'; ++n) {
+    const unsigned char c = (unsigned char)line[n];
+    shown[n] = c < 0x20 || c == 0x7f ? '?' : char(c);
+  }
+  shown[n] = '\0';
+  Print("Error (line too long): %s...\n", shown);
 }

@@ -23,3 +23,7 @@ void TakeFirstWord();
 // The first word of a line is word, and nothing but blanks follows it when
 // alone is asked.
 bool FirstWordIs(const char* line, const char* word, bool alone);
+// The answer to a line longer than the xboard side reads (the first
+// characters of the length bytes kept of it show which): none of it is
+// carried out.
+void PrintLongLineError(const char* line, size_t length);

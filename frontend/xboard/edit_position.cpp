@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "board/fen.h"
 #include "board/position.h"
 #include "frontend/frontend_state.h"
-#include "frontend/xboard/show_board.h"
 #include "frontend/startup.h"
+#include "frontend/xboard/command_words.h"
+#include "frontend/xboard/show_board.h"
 #include "platform/platform.h"
 #include "search/think.h"
 
@@ -14,10 +16,17 @@ static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') 
 
 void EditPosition() {
   positionEdited = 1;
+  setUpOverfilled = 0;
   PrepareEmptyGame();
   Colour colour = White;
   char line[256];
-  while (ReadInputLine(line, sizeof line) != 0) {
+  for (;;) {
+    const LineRead read = ReadWholeLine(line, sizeof line);
+    if (read.length == 0) break;
+    if (read.cut) {
+      PrintLongLineError(line, read.length);
+      continue;
+    }
     const char first = line[0];
     if (first == '.') break;
     if (first == '#') continue;  // the board is already empty
@@ -35,6 +44,13 @@ void EditPosition() {
   if (!castlingDisabled) SetCastlingRights(HomeSquareCastlingRights());
   if (blackStartsSetup) SetSideToMove(Black);
   ShowBoard();
+  // The protocol's answer to a board no game can reach; the engine plays
+  // and analyses nothing from it.
+  if (SetUpImpossible()) PrintText("tellusererror Illegal position\n");
+}
+
+bool SetUpImpossible() {
+  return setUpOverfilled || PiecesProblem(board) != nullptr || SideNotToMoveInCheck(board, sideToMove);
 }
 
 void PlacePieceFromText(const char* text) {
@@ -79,10 +95,12 @@ void PlacePieceFromText(const char* text) {
   // The piece lists hold sixteen pieces a side and one king.
   if (pieceCount[colour] >= MaxPieces) {
     Print("ERROR: too many pieces in piece '%s'\n", text);
+    setUpOverfilled = 1;
     return;
   }
   if (kind == KingBit && kingSquare[colour] != NoSquare && board[kingSquare[colour]] == (KingBit | colour)) {
     Print("ERROR: second king in piece '%s'\n", text);
+    setUpOverfilled = 1;
     return;
   }
   PlacePiece(PieceCode(kind | colour), square);

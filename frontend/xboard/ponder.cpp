@@ -45,7 +45,7 @@ void RestoreOwnLimits() {
 
 // The expected move came: the search goes on as the engine's own.
 void TakeExpectedMove() {
-  ReadInputLine(hitBuffer, hitSize);
+  ReadWholeLine(hitBuffer, hitSize);
   moveCame = true;
   ponderHint = nullptr;
   ponderHooks->planMoveTime();
@@ -58,10 +58,13 @@ void PollWhilePondering() {
   RestoreOwnLimits();
   if (moveCame) return;
   char text[512];
+  // A line is taken here only where the command loop would read it whole.
+  const size_t room = hitSize < sizeof text ? hitSize : sizeof text;
   while (InputPending()) {
-    if (!PeekInputLine(text, sizeof text)) break;  // the end of input: the search ends
+    // The end of input, or a line longer than that: the search ends.
+    if (!PeekWholeLine(text, room)) break;
     if (FirstWordIs(text, "time", false) || FirstWordIs(text, "otim", false)) {
-      ReadInputLine(text, sizeof text);
+      ReadWholeLine(text, room);
       ponderHooks->clockLine(text);
       continue;
     }

@@ -100,6 +100,7 @@ void CommandGo() {
 static void PrepareNewGame() {
   blackStartsSetup = 0;
   castlingDisabled = 0;
+  setUpOverfilled = 0;
   ResetGameEndState();
   moveNow = 0;
   stopSearch = 0;

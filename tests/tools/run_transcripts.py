@@ -106,10 +106,12 @@ def expected_pattern(lines):
 
 def input_bytes(text):
     """An input line as bytes: backslash escapes (\\t, \\x00, \\\\), {N*c} repeats the
-    character c N times, and a final \\c (no newline) leaves the line open."""
+    character c N times, {N*(TEXT)} the text, and a final \\c (no newline)
+    leaves the line open."""
     keep_open = text.endswith("\\c")
     if keep_open:
         text = text[:-2]
+    text = re.sub(r"\{(\d+)\*\((.+?)\)\}", lambda m: m.group(2) * int(m.group(1)), text)
     text = re.sub(r"\{(\d+)\*(\\x[0-9a-fA-F]{2}|\\.|.)\}", lambda m: m.group(2) * int(m.group(1)), text)
     data = text.encode("latin-1").decode("unicode_escape").encode("latin-1")
     return data if keep_open else data + b"\n"

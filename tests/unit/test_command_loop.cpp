@@ -371,7 +371,6 @@ TEST_F(CommandLoopTest, A2a3TakenBackLeavesWhiteOnMove) {
 }
 
 TEST_F(CommandLoopTest, HostileLinesAreHandledAndTheLoopGoesOn) {
-  const std::string longLine = std::string(600, 'x') + "\n";
   std::string nul = "pi";
   nul += '\0';
   nul += "ng 3\n";
@@ -379,20 +378,18 @@ TEST_F(CommandLoopTest, HostileLinesAreHandledAndTheLoopGoesOn) {
     std::string input;
     std::string output;
   } cases[] = {
-      {longLine, ""},                                         // 255-byte pieces, all unknown while count is 0
-      {"ping 1" + std::string(300, ' ') + "\n", "pong 1\n"},  // the rest is a piece of blanks
-      {nul, ""},                                              // "pi" is not a command
+      {nul, ""},  // "pi" is not a command
       {"\x01\x02\xff\xfe\n", "Error (ambiguous move): \x01\x02-\xff\xfe\n"},  // move characters only
       {"   \t \n", ""},
       {"\r\n", ""},
-      {"told " + std::string(400, 'y') + "\n", "tellics kibitz " + std::string(250, 'y') + "\ntellics draw\n"},
-      {"variant " + std::string(300, 'v') + "\n", "unknown variant\n"},
-      {"name " + std::string(300, 'n') + "\n",
-       "opponent's name is " + std::string(250, 'n') + "\nError (ambiguous move): nn-nn\n"},
+      // Arguments as long as a line may be (255 characters).
+      {"told " + std::string(250, 'y') + "\n", "tellics kibitz " + std::string(250, 'y') + "\ntellics draw\n"},
+      {"variant " + std::string(247, 'v') + "\n", "unknown variant\n"},
+      {"name " + std::string(250, 'n') + "\n", "opponent's name is " + std::string(250, 'n') + "\n"},
   };
   for (const auto& c : cases) {
     ResetFrontEndState();
-    ResetPosition();
+    ArrangeStartPosition();
     xboardMode = 1;
     gameInitialised = 1;
     std::string output = Run(c.input + "ping 42\n");
@@ -403,11 +400,31 @@ TEST_F(CommandLoopTest, HostileLinesAreHandledAndTheLoopGoesOn) {
 
 TEST_F(CommandLoopTest, LastLineWithoutNewline) { EXPECT_EQ(Run("ping 9"), "pong 9\n"); }
 
-TEST_F(CommandLoopTest, LongLinesAreCutIntoPieces) {
-  // The piece after the first 255 bytes is a line of its own.
-  ResetPosition();
-  EXPECT_EQ(Run(std::string(250, ' ') + "ping 12345\n"), "Error (ambiguous move): 12-34\n");
-  EXPECT_EQ(Run(std::string(254, ' ') + "xping 5\n"), "pong 5\n");
+// A line longer than 255 characters is one line, refused whole: no part of
+// it is a command or a move, and the next line is read as ever.
+TEST_F(CommandLoopTest, LongLinesAreRefusedWhole) {
+  const std::string blanks26(26, ' ');
+  const struct {
+    std::string line;
+    std::string output;
+  } cases[] = {
+      {std::string(249, ' ') + "ping 5", "pong 5\n"},  // 255 characters: a line
+      {std::string(250, ' ') + "ping 5", "Error (line too long): " + std::string(32, ' ') + "...\n"},
+      {std::string(600, 'x'), "Error (line too long): " + std::string(32, 'x') + "...\n"},
+      {"ping 1" + std::string(300, ' '), "Error (line too long): ping 1" + blanks26 + "...\n"},
+      {"told " + std::string(400, 'y'), "Error (line too long): told " + std::string(27, 'y') + "...\n"},
+      {std::string("\x01\t\x00\r\x7f", 5) + std::string(300, 'e'),
+       "Error (line too long): ?????" + std::string(27, 'e') + "...\n"},  // bytes shown as '?'
+      {"e2e4 " + std::string(300, 'x') + " e2e4", "Error (line too long): e2e4 " + std::string(27, 'x') + "...\n"},
+  };
+  for (const auto& c : cases) {
+    ResetFrontEndState();
+    ArrangeStartPosition();
+    xboardMode = 1;
+    gameInitialised = 1;
+    EXPECT_EQ(Run(c.line + "\nping 42\n"), c.output + "pong 42\n") << c.line.substr(0, 20);
+    EXPECT_EQ(ply, 0) << c.line.substr(0, 20);
+  }
 }
 
 }  // namespace

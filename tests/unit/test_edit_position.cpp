@@ -68,4 +68,32 @@ TEST(PlacePiece, SixteenPiecesAColour) {
   EXPECT_TRUE(PositionIsOk());
 }
 
+// The boards no game reaches, which the engine refuses to play or analyse.
+TEST(SetUp, ImpossibleBoards) {
+  const struct {
+    const char* pieces;
+    Colour side;
+    bool impossible;
+  } cases[] = {
+      {"WKe1 BKe8", White, false},
+      {"WKe1 BKe8 WPa7 BPh2", Black, false},
+      {"BKe8", White, true},                  // no white king
+      {"WKe1 BKe8 BKa8", White, true},        // a second king, never placed
+      {"WKe1 BKe8 WPa8", White, true},        // a pawn on the last rank
+      {"WKe1 BKe8 BPh1", Black, true},        // and on the first
+      {"WKe1 BKe8 WQe7", White, true},        // the side not to move in check
+      {"WKe1 BKe8 WQe7", Black, false},       // the side to move may be
+      {"WKe1 BKe8 BNd3", Black, true},
+      {"WKe1 BKe8 WQa1 WQb1 WQc1 WQd1 WQf1 WQg1 WQh1 WQa2 WQb2 WQc2 WQd2 WQe2 WQf2 WQg2 WQh2", Black,
+       false},                                // sixteen white pieces
+      {"WKe1 BKe8 WQa1 WQb1 WQc1 WQd1 WQf1 WQg1 WQh1 WQa2 WQb2 WQc2 WQd2 WQe2 WQf2 WQg2 WQh2 WQa3", Black,
+       true},                                 // a seventeenth, never placed
+  };
+  for (const auto& c : cases) {
+    Arrange(c.pieces, 0, c.side);
+    EXPECT_EQ(SetUpImpossible(), c.impossible) << c.pieces;
+    EXPECT_TRUE(PositionIsOk()) << c.pieces;
+  }
+}
+
 }  // namespace

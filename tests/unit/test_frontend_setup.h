@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "config/hash_keys.h"
+#include "frontend/frontend_state.h"
 #include "frontend/xboard/edit_position.h"
 #include "frontend/startup.h"
 #include "support/test_support.h"
@@ -17,6 +18,7 @@ inline Square Sq(const char* name) { return MakeSquare(name[0] - 'a' + 1, name[1
 inline std::string Arrange(const char* pieces, CastlingRights rights = 0, Colour side = White) {
   OutputCapture quiet;
   PrepareEmptyGame();
+  setUpOverfilled = 0;
   quiet.Clear();
   std::istringstream words(pieces);
   std::string word;

@@ -78,19 +78,19 @@ TEST_F(InputQueueTest, LongLineInParts) {
 TEST_F(InputQueueTest, PendingAndPeek) {
   char peeked[16];
   EXPECT_FALSE(InputPending());
-  EXPECT_FALSE(PeekInputLine(peeked, sizeof peeked));
+  EXPECT_FALSE(PeekWholeLine(peeked, sizeof peeked));
   EXPECT_STREQ(peeked, "");
   Feed("usermo");
   EXPECT_FALSE(InputPending());
-  EXPECT_FALSE(PeekInputLine(peeked, sizeof peeked));
+  EXPECT_FALSE(PeekWholeLine(peeked, sizeof peeked));
   Feed("ve e2e4\ngo\n");
   EXPECT_TRUE(InputPending());
-  ASSERT_TRUE(PeekInputLine(peeked, sizeof peeked));
+  ASSERT_TRUE(PeekWholeLine(peeked, sizeof peeked));
   EXPECT_STREQ(peeked, "usermove e2e4\n");
-  ASSERT_TRUE(PeekInputLine(peeked, 5));  // as a read with that room
-  EXPECT_STREQ(peeked, "user");
+  EXPECT_FALSE(PeekWholeLine(peeked, 5));  // longer than that room
+  EXPECT_STREQ(peeked, "");
   EXPECT_EQ(Read(sizeof peeked), "usermove e2e4\n");
-  ASSERT_TRUE(PeekInputLine(peeked, sizeof peeked));
+  ASSERT_TRUE(PeekWholeLine(peeked, sizeof peeked));
   EXPECT_STREQ(peeked, "go\n");
   EXPECT_EQ(Read(sizeof peeked), "go\n");
   EXPECT_FALSE(InputPending());
@@ -100,12 +100,73 @@ TEST_F(InputQueueTest, PendingAndPeek) {
   EXPECT_FALSE(InputPending());
   QueueInputEnd();
   EXPECT_TRUE(InputPending());
-  ASSERT_TRUE(PeekInputLine(peeked, sizeof peeked));
+  ASSERT_TRUE(PeekWholeLine(peeked, sizeof peeked));
   EXPECT_STREQ(peeked, "quit");
   EXPECT_EQ(Read(sizeof peeked), "quit");
   EXPECT_TRUE(InputPending());
-  EXPECT_FALSE(PeekInputLine(peeked, sizeof peeked));
+  EXPECT_FALSE(PeekWholeLine(peeked, sizeof peeked));
   EXPECT_EQ(Read(sizeof peeked), "");
+}
+
+// Whole lines: a long line is read to its end, its start kept and the rest
+// dropped, so that nothing of it starts another line; a line whose
+// characters just fit loses only its line end.  The queue and any other
+// stream alike.
+TEST_F(InputQueueTest, WholeLines) {
+  const std::string input = "go\n" + std::string(7, 'a') + "\n" + std::string(8, 'b') + "\n" + std::string(600, 'c') +
+                            "quit\n" + std::string(20, 'd');
+  struct Line {
+    std::string kept;
+    bool ended, cut;
+  };
+  const std::vector<Line> expected = {{"go\n", true, false},
+                                      {"aaaaaaa\n", true, false},
+                                      {"bbbbbbbb", true, false},
+                                      {"cccccccc", true, true},
+                                      {"dddddddd", false, true}};
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    std::string data = input;
+    FILE* file = nullptr;
+    if (pass == 0) {
+      ResetInputQueue();
+      Feed(input);
+      QueueInputEnd();
+    } else {
+      file = fmemopen(&data[0], data.size(), "r");
+      ASSERT_NE(file, nullptr);
+      commandInput = file;
+    }
+    char out[9];
+    for (const Line& line : expected) {
+      const LineRead read = ReadWholeLine(out, sizeof out);
+      EXPECT_EQ(std::string(out, read.length), line.kept);
+      EXPECT_EQ(read.ended, line.ended);
+      EXPECT_EQ(read.cut, line.cut);
+    }
+    const LineRead end = ReadWholeLine(out, sizeof out);
+    EXPECT_EQ(end.length, 0u);
+    EXPECT_FALSE(end.ended || end.cut);
+    commandInput = stdin;
+    if (file != nullptr) fclose(file);
+  }
+}
+
+// A peek shows a line only when a read of that room takes it whole.
+TEST_F(InputQueueTest, PeekShowsOnlyLinesThatFit) {
+  char peeked[9];
+  Feed(std::string(8, 'b') + "\n" + std::string(9, 'c') + "\n");
+  ASSERT_TRUE(PeekWholeLine(peeked, sizeof peeked));
+  EXPECT_STREQ(peeked, "bbbbbbbb");
+  ReadWholeLine(peeked, sizeof peeked);
+  EXPECT_TRUE(InputPending());
+  EXPECT_FALSE(PeekWholeLine(peeked, sizeof peeked));
+  EXPECT_TRUE(ReadWholeLine(peeked, sizeof peeked).cut);
+  // A long line still arriving is no line yet; once the queue is full of
+  // it, it is pending input but never one to peek at.
+  Feed(std::string(size_t(1) << 16, 'x'));
+  EXPECT_TRUE(InputPending());
+  EXPECT_FALSE(PeekWholeLine(peeked, sizeof peeked));
 }
 
 TEST_F(InputQueueTest, OtherStreamsAreReadDirectly) {
@@ -116,7 +177,7 @@ TEST_F(InputQueueTest, OtherStreamsAreReadDirectly) {
   commandInput = file;
   char peeked[16];
   EXPECT_FALSE(InputPending());
-  EXPECT_FALSE(PeekInputLine(peeked, sizeof peeked));
+  EXPECT_FALSE(PeekWholeLine(peeked, sizeof peeked));
   EXPECT_EQ(Read(64), "from file\n");
   EXPECT_EQ(Read(64), "");
   commandInput = stdin;
