@@ -16,5 +16,6 @@ int32_t moveTimeMs = 0;
 Score searchScore = 0;
 Move lastBestMove = NoMove;
 int guiThreads = 0;
+int32_t memoryMegabytes = 0;
 char inputLine[256];
 char wordBuffer[256];

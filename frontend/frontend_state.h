@@ -29,5 +29,9 @@ extern Move lastBestMove;
 // The search threads the GUI asked for ("cores", the UCI side's Threads),
 // 0 when it did not: the settings key threads counts then.
 extern int guiThreads;
+// The size of the last "memory" command in megabytes, the most the process
+// may use, its table included: 0 before the first, -1 after a size of 0 or
+// less (the smallest table).
+extern int32_t memoryMegabytes;
 extern char inputLine[256];
 extern char wordBuffer[256];

@@ -22,10 +22,7 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-// The size of the last "memory" command, kept for a "memory" without one.
-static int32_t lastMemoryMegabytes = 0;
-
-void ResetXboardCommands() { lastMemoryMegabytes = 0; }
+void ResetXboardCommands() { memoryMegabytes = 0; }
 
 void PrintFeatures() {
   PrintText("feature colors=1\n");
@@ -48,17 +45,6 @@ void PrintFeatures() {
   // "new", and that count wins over the settings key threads.
   PrintText("feature smp=1\n");
   PrintText("feature done=1\n");
-}
-
-static int MemoryToTableBits(int32_t megabytes) {
-  if (megabytes < 5) return 16;
-  if (megabytes < 10) return 17;
-  if (megabytes < 18) return 18;
-  if (megabytes < 26) return 20;
-  if (megabytes < 50) return 19;
-  if (megabytes < 100) return 22;
-  if (megabytes < 200) return 23;
-  return nrTtBits;
 }
 
 static void SetTimeLimits(const TimeLimits& limits) {
@@ -154,11 +140,19 @@ void CommandVariant() {
   if (castlingDisabled) SetCastlingRights(0);
 }
 
+// More than a terabyte is no machine's memory (a number too large for the
+// reader is cut to the largest): such a "memory" is no size.
+static constexpr int32_t MostMemoryMegabytes = int32_t(1) << 20;
+
+// "memory N": the process may use N megabytes at most.  The table that fits
+// beside the rest of it is built at the next "new", for the threads in force
+// then (0 or less: the smallest).  A "memory" without a size repeats the
+// last one.
 void CommandMemory() {
   if (!memoryCommandEnabled) return;
   int32_t megabytes;
-  if (LineNumber(megabytes)) lastMemoryMegabytes = megabytes;
-  nrTtBits = MemoryToTableBits(lastMemoryMegabytes);
+  if (LineNumber(megabytes) && megabytes <= MostMemoryMegabytes) memoryMegabytes = megabytes > 0 ? megabytes : -1;
+  ApplyMemoryLimit(false);
 }
 
 // "cores N": the search threads, 1 to MaxSearchThreads (more are cut to it).
@@ -167,6 +161,7 @@ void CommandCores() {
   if (!LineNumber(count)) return;
   guiThreads = count < 1 ? 1 : count > MaxSearchThreads ? MaxSearchThreads : int(count);
   SetSearchThreads(guiThreads);
+  ApplyMemoryLimit(false);  // the helpers take memory beside the table
 }
 
 void CommandTold() {

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "eval/piece_values.h"
 #include "frontend/command_loop.h"
+#include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
 #include "platform/platform.h"
@@ -85,28 +86,29 @@ TEST(CommandLine, HashOptions) {
   }
 }
 
-TEST_F(CommandLoopTest, MemoryMapsMegabytesToTableBits) {
+// "memory N" sizes the table to fit the whole process into N megabytes with
+// the threads in force (TableBitsWithin has the sizes); "cores" after it
+// counts too.
+TEST_F(CommandLoopTest, MemorySizesTheTableForTheWholeProcess) {
   const struct {
-    const char* line;
+    const char* lines;
     int bits;
   } cases[] = {
-      {"memory -5\n", 16}, {"memory 4\n", 16},  {"memory 5\n", 17},   {"memory 9\n", 17},
-      {"memory 10\n", 18}, {"memory 17\n", 18}, {"memory 18\n", 20},  {"memory 25\n", 20},
-      {"memory 26\n", 19}, {"memory 49\n", 19}, {"memory 50\n", 22},  {"memory 99\n", 22},
-      {"memory 100\n", 23}, {"memory 199\n", 23}, {"memory 99999999999999\n", 23},  // unchanged
-      {"memory 200\n", 23}, {"memory -99999999999\n", 16},
+      {"memory 68\n", 21},                 // xboard's default: 40 MB
+      {"memory 47\ncores 2\n", 20},        // a helper's stack and state leave too little for 40 MB
+      {"cores 1\n", 21},                   // and with one thread again
+      {"memory 3\nmemory\n", 16},          // without a number the last one counts again
+      {"memory -99999999999\n", 16},       // 0 or less: the smallest table
+      {"memory 250\nmemory 99999999999\n", 23},  // more than a terabyte is no size: the last one stays
   };
   for (const auto& c : cases) {
-    Run(c.line);
-    EXPECT_EQ(nrTtBits, c.bits) << c.line;
+    Run(c.lines);
+    EXPECT_EQ(nrTtBits, c.bits) << c.lines;
   }
-  Run("memory 60\nmemory 3\nmemory\n");  // without a number the last one counts again
-  EXPECT_EQ(nrTtBits, 16);
-  Run("memory 60\nmemory\n");
-  EXPECT_EQ(nrTtBits, 22);
-  memoryCommandEnabled = false;
-  Run("memory 10\n");
-  EXPECT_EQ(nrTtBits, 22);
+  memoryCommandEnabled = false;  // a command-line option fixed the table
+  Run("memory 10\ncores 2\ncores 1\n");
+  EXPECT_EQ(nrTtBits, 23);
+  guiThreads = 0;
 }
 
 TEST_F(CommandLoopTest, TimeLevelAndSt) {
