@@ -22,7 +22,13 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-void ResetXboardCommands() { memoryMegabytes = 0; }
+// The base time of the last "level" in centiseconds.
+static int32_t levelBase = 0;
+
+void ResetXboardCommands() {
+  memoryMegabytes = 0;
+  levelBase = 0;
+}
 
 void PrintFeatures() {
   PrintText("feature colors=1\n");
@@ -50,6 +56,7 @@ void PrintFeatures() {
 static void SetTimeLimits(const TimeLimits& limits) {
   timeBudget = limits.budget;
   hardTimeLimit = limits.hardLimit;
+  fixedTimeLimits = limits.fixedTime;
 }
 
 // Moves to the next time control for the side to move (0: none).
@@ -67,6 +74,14 @@ void PlanMoveTime() {
                               MaterialInPawns(),       TimeAdjustInForce(), settings.moveOverhead};
     SetTimeLimits(ClockTimeLimits(clock));
   }
+}
+
+void ChargeMoveTime(int64_t usedMs) {
+  if (timeMode != TimeFromClock || levelBase <= 0) return;
+  const int64_t spent = (usedMs + settings.moveOverhead + 9) / 10;
+  int64_t clock = int64_t(clockTime) - spent + incrementMs / 10;
+  if (MovesToGo() == 1) clock += levelBase;
+  clockTime = ClampToInt32(clock);
 }
 
 void CommandGo() {
@@ -223,7 +238,12 @@ void CommandTime() {
 
 // "level MPS BASE INC": moves per control (0: the whole game), the base time
 // in minutes or minutes:seconds, the increment in seconds with an optional
-// fraction.  The clock starts at the base time until "time" says otherwise.
+// fraction.  The clock starts at the base time; "time" sets it before the
+// engine's moves, and where none comes (Knights sends none) the engine
+// counts it itself (ChargeMoveTime): each of its moves takes its time and
+// the overhead off and adds the increment, and the base again after the
+// last move of a control.  A base of 0 leaves the clock at 0: every move
+// thinks on the increment.
 void CommandLevel() {
   const char* p = AfterFirstWord(inputLine);
   int32_t moves, minutes, seconds = 0, incMs;
@@ -236,6 +256,7 @@ void CommandLevel() {
     ScanNumber(p, seconds);
   }
   clockTime = ClampToInt32((int64_t(minutes) * 60 + seconds) * 100);
+  levelBase = clockTime;
   if (ScanSeconds(p, incMs)) incrementMs = incMs;
   PlanMoveTime();
 }

@@ -74,6 +74,20 @@ THREAD_OWNED int bestFoundAt = 0;
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
 
+// How long the last three completed iterations took, the last first.
+THREAD_OWNED int64_t iterationMs[3] = {0, 0, 0};
+
+// Whether iteration d may start: none after the budget, and on a clock (a
+// budget that ends before the hard limit) none that cannot be expected to
+// end by the hard limit.  A fixed time per move goes on until the hard stop.
+bool NextIterationMayStart(int d) {
+  if (d == 1) return true;
+  if (DeadlineReached()) return false;
+  if (hardDeadline <= deadline || fixedTimeLimits) return true;
+  const int64_t now = ClockMilliseconds();
+  return IterationFits(now - clockStart, clockHardLimit, iterationMs[0], iterationMs[1], iterationMs[2]);
+}
+
 // The stop inside the search.  The first iteration gives every move a real
 // search: neither the budget nor pending input cuts it short, only a hard
 // limit that has long passed.
@@ -372,6 +386,7 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
   deadline = helper ? INT64_MAX : clockStart + timeBudget;
   hardDeadline = clockStart + clockHardLimit;
   iterationDepth = 1;
+  iterationMs[0] = iterationMs[1] = iterationMs[2] = 0;
   if (!helper) expectedReply = NoMove;
   lineValueCount = 0;
   ArmHardStop(1, clockStart, clockHardLimit);
@@ -479,10 +494,11 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     iterationDepth = d;
     if (takeLines) overtakeDepth = d;
     ArmHardStop(d, clockStart, clockHardLimit);
-    if (d > 1 && DeadlineReached()) {
+    if (!NextIterationMayStart(d)) {
       stopSearch = 1;
       break;
     }
+    const int64_t iterationStart = ClockMilliseconds();
 
     if (rootLineCount > 1) {
       SearchRootLines(d, list, count, rootLineCount, resultScore);
@@ -582,6 +598,11 @@ void Think(int8_t requestedDepth, Move& resultMove, Score& resultScore) {
     }
     const bool complete = !stopSearch || resultScore == MateValue - d;
     if (complete && !tookLine) completed = d;
+    if (complete) {
+      iterationMs[2] = iterationMs[1];
+      iterationMs[1] = iterationMs[0];
+      iterationMs[0] = ClockMilliseconds() - iterationStart;
+    }
     if (helper && complete && rootLineCount <= 1) PublishIteration(d, resultScore, rootVariations[0]);
 
     // An iteration that completed, or found the shortest mate, with its best line.
