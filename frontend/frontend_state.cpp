@@ -18,5 +18,6 @@ Score searchScore = 0;
 Move lastBestMove = NoMove;
 int guiThreads = 0;
 void (*enterUciSession)() = nullptr;
+int32_t memoryMegabytes = 0;
 char inputLine[256];
 char wordBuffer[256];

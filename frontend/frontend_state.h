@@ -36,5 +36,9 @@ extern int guiThreads;
 // process and never returns.  Set by the session's start, so that the
 // xboard side that reads the first word needs to know nothing of the UCI side.
 extern void (*enterUciSession)();
+// The size of the last "memory" command in megabytes, the most the process
+// may use, its table included: 0 before the first, -1 after a size of 0 or
+// less (the smallest table).
+extern int32_t memoryMegabytes;
 extern char inputLine[256];
 extern char wordBuffer[256];

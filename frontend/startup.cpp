@@ -74,6 +74,7 @@ void PrepareEmptyGame() {
 void InitialiseGame() {
   ReadSettings(SettingsFileName);
   SetSearchThreads(guiThreads > 0 ? guiThreads : settings.threads > 0 ? settings.threads : 1);
+  ApplyMemoryLimit(true);
   PrepareEmptyGame();
   SetupInitialPosition();
   BuildPackingTables();
@@ -83,6 +84,14 @@ void InitialiseGame() {
   searchDepth = 80;
   moveCount = 0;
   timeBudget = 0;
+}
+
+void ApplyMemoryLimit(bool reserve) {
+  if (!memoryCommandEnabled || memoryMegabytes == 0) return;
+  int bits = TableBitsWithin(memoryMegabytes, SearchThreads());
+  if (reserve)
+    while (bits > SmallestTableBits && !ReserveTranspositionTable(bits)) --bits;
+  nrTtBits = bits;
 }
 
 void ShowAllocationCounts() {

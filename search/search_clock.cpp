@@ -15,6 +15,13 @@ THREAD_OWNED int64_t clockStart = 0;
 THREAD_OWNED int64_t clockHardLimit = 0;
 THREAD_OWNED int iterationDepth = 1;
 
+namespace {
+
+// How long the last three completed iterations took, the last first.
+THREAD_OWNED int64_t iterationMs[3] = {0, 0, 0};
+
+}  // namespace
+
 void StartSearchClock() {
   const int64_t now = ClockMilliseconds();
   clockStart = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
@@ -23,9 +30,24 @@ void StartSearchClock() {
   deadline = helperThread ? INT64_MAX : clockStart + timeBudget;
   hardDeadline = clockStart + clockHardLimit;
   iterationDepth = 1;
+  iterationMs[0] = iterationMs[1] = iterationMs[2] = 0;
 }
 
 bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
+
+bool NextIterationMayStart(int d) {
+  if (d == 1) return true;
+  if (DeadlineReached()) return false;
+  if (hardDeadline <= deadline || fixedTimeLimits) return true;
+  const int64_t now = ClockMilliseconds();
+  return IterationFits(now - clockStart, clockHardLimit, iterationMs[0], iterationMs[1], iterationMs[2]);
+}
+
+void NoteIterationTime(int64_t ms) {
+  iterationMs[2] = iterationMs[1];
+  iterationMs[1] = iterationMs[0];
+  iterationMs[0] = ms;
+}
 
 void ArmHardStop(int depth, int64_t start, int64_t hardLimit) {
   if (helperThread) {  // stopped by the main thread

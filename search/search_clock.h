@@ -21,6 +21,13 @@ extern THREAD_OWNED int iterationDepth;
 void StartSearchClock();
 // The budget is spent, or (in an analysis) input waits that ends the search.
 bool DeadlineReached();
+// Whether iteration d may start: none after the budget, and on a clock (a
+// budget that ends before the hard limit) none that cannot be expected to
+// end by the hard limit, by the times of the last iterations.  A fixed time
+// per move goes on until the hard stop.
+bool NextIterationMayStart(int d);
+// A completed iteration took ms.
+void NoteIterationTime(int64_t ms);
 // The stop inside the search for an iteration of depth.  The first iteration
 // gives every move a real search: neither the budget nor pending input cuts
 // it short, only a hard limit that has long passed.

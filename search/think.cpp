@@ -206,10 +206,11 @@ void RunIterations(Iterations& it, RootMoves& root, Score& resultScore) {
     iterationDepth = d;
     if (it.takeLines) overtakeDepth = d;
     ArmHardStop(d, clockStart, clockHardLimit);
-    if (d > 1 && DeadlineReached()) {
+    if (!NextIterationMayStart(d)) {
       stopSearch = 1;
       break;
     }
+    const int64_t iterationStart = ClockMilliseconds();
     if (rootLineCount > 1)
       SearchRootLines(d, root, rootLineCount, resultScore);
     else
@@ -225,6 +226,7 @@ void RunIterations(Iterations& it, RootMoves& root, Score& resultScore) {
         continue;
       }
     }
+    if (it.completed == it.depth) NoteIterationTime(ClockMilliseconds() - iterationStart);
     it.elapsed = ClockSeconds() - searchStartSeconds;
     const Move best = root.moves[0];
     if (!(best.flags & Capture) && it.depth < 16)

@@ -6,6 +6,7 @@
 #include "board/position.h"
 
 int32_t hardTimeLimit = HardLimitIsBudget;
+bool fixedTimeLimits = false;
 int64_t moveClockStart = 0;
 
 namespace {
@@ -15,11 +16,10 @@ namespace {
 constexpr int64_t FixedReserveMs = 25;
 constexpr int64_t ReserveShare = 20;  // one twentieth of the remaining time
 constexpr int64_t MaxReserveMs = 1000;
-// A fixed time per move keeps back the overhead, a fixed part and a tenth,
-// the two without the overhead never more than a second.
-constexpr int64_t FixedMoveReserveMs = 20;
-constexpr int64_t FixedMoveReserveShare = 10;
-constexpr int64_t MaxFixedMoveShareMs = 950;
+// A fixed time per move keeps back a twentieth of it and the overhead, the
+// overhead only up to a tenth of the time.
+constexpr int64_t FixedMoveReserveShare = 20;
+constexpr int64_t FixedMoveOverheadShare = 10;
 // The hard stop allows the root move under way to finish: up to this many
 // budgets, never more than the time left.
 constexpr int64_t HardLimitBudgets = 3;
@@ -42,6 +42,16 @@ int32_t ToInt32(int64_t value) {
 }
 
 int64_t Clamp(int64_t value, int64_t low, int64_t high) { return value < low ? low : value > high ? high : value; }
+
+// The growth from an iteration of fromMs to the next one of toMs, in
+// quarters (a factor of 2.5 counts as such), within the bounds; an iteration
+// that took no measurable time shows none.
+int64_t GrowthQuarters(int64_t fromMs, int64_t toMs) {
+  constexpr int64_t least = LeastIterationGrowth * 4, most = MostIterationGrowth * 4;
+  if (toMs <= 0) return least;
+  if (fromMs <= 0) return most;
+  return Clamp(Clamp(toMs, 0, LongestClockMs) * 4 / fromMs, least, most);
+}
 
 }  // namespace
 
@@ -77,6 +87,7 @@ int64_t ClockSafetyMargin(int64_t remainingMs, int64_t overheadMs) {
 }
 
 TimeLimits ClockTimeLimits(const ClockState& clock) {
+  if (clock.remainingMs == 0 && clock.incrementMs > 0) return FixedTimeLimits(clock.incrementMs, clock.overheadMs);
   const int64_t remaining = Clamp(clock.remainingMs, 0, LongestClockMs);
   const int64_t increment = Clamp(clock.incrementMs, 0, LongestClockMs);
   const int64_t overhead = Clamp(clock.overheadMs, 0, LargestOverheadMs);
@@ -112,16 +123,20 @@ TimeLimits ClockTimeLimits(const ClockState& clock) {
   int64_t hard = budget * HardLimitBudgets + FixedReserveMs;
   if (hard > available) hard = available;
   if (hard < budget) hard = budget;
-  return {ToInt32(budget), ToInt32(hard)};
+  return {ToInt32(budget), ToInt32(hard), false};
 }
 
 TimeLimits FixedTimeLimits(int64_t moveMs, int64_t overheadMs) {
-  if (moveMs < 0) moveMs = 0;
-  // Every move is as short as the last one of a clock: a larger reserve.
+  moveMs = Clamp(moveMs, 0, LongestClockMs);
   const int64_t share = moveMs / FixedMoveReserveShare;
-  const int64_t margin = Clamp(overheadMs, 0, LargestOverheadMs) + FixedMoveReserveMs +
-                         (share < MaxFixedMoveShareMs ? share : MaxFixedMoveShareMs);
-  int32_t limit = ToInt32(moveMs - margin);
+  const int64_t overhead = Clamp(overheadMs, 0, moveMs / FixedMoveOverheadShare);
+  const int32_t limit = ToInt32(moveMs - (share < MaxFixedMoveShareMs ? share : MaxFixedMoveShareMs) - overhead);
   // The whole time is the budget: the search ends at the hard stop.
-  return {limit, limit};
+  return {limit, limit, true};
+}
+
+bool IterationFits(int64_t elapsedMs, int64_t hardLimitMs, int64_t lastMs, int64_t beforeMs, int64_t earlierMs) {
+  const int64_t a = GrowthQuarters(beforeMs, lastMs), b = GrowthQuarters(earlierMs, beforeMs);
+  const int64_t expected = Clamp(lastMs, 0, LongestClockMs) * (a > b ? a : b) / 4;
+  return Clamp(elapsedMs, 0, LongestClockMs) + expected <= hardLimitMs;
 }

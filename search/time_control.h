@@ -6,17 +6,22 @@
 
 // Limits in milliseconds from the start of a search.  The budget ends the
 // search at its next check between root moves or iterations; the hard limit
-// stops it inside a root move.
+// stops it inside a root move.  A fixed time per move is used up to its hard
+// stop; on a clock no iteration starts that cannot be expected to end by
+// then (IterationFits).
 struct TimeLimits {
   int32_t budget;
   int32_t hardLimit;
+  bool fixedTime;
 };
 
 // No hard limit of its own: the budget is also the hard limit.
 constexpr int32_t HardLimitIsBudget = -1;
 
-// The hard stop of the next search, beside timeBudget (set by the front end).
+// The hard stop of the next search, beside timeBudget, and whether its
+// limits are a fixed time per move (set by the front end).
 extern int32_t hardTimeLimit;
+extern bool fixedTimeLimits;
 // When the GUI's clock for the next search started, in clock milliseconds,
 // if that was before the search starts (0: at its start).  The next search
 // counts its limits from there and clears it.
@@ -50,10 +55,25 @@ struct ClockState {
 
 // Limits of one move from the clock.  Each move still expected keeps back
 // the overhead, so that a fixed delay per move never empties the clock; the
-// rest is shared so that the share grows as the moves expected fall.
+// rest is shared so that the share grows as the moves expected fall.  A
+// clock of 0 with an increment is a control of the increment alone (a base
+// of 0): the move thinks on the increment, as on a fixed time per move.
 TimeLimits ClockTimeLimits(const ClockState& clock);
-// A fixed time per move, less the overhead and a reserve.
+// A fixed time per move, less a twentieth of it (at most MaxFixedMoveShareMs)
+// and the move overhead, of which no more than a tenth of the time is kept
+// back.  Budget and hard limit are the same: the search uses the whole time.
 TimeLimits FixedTimeLimits(int64_t moveMs, int64_t overheadMs);
+constexpr int64_t MaxFixedMoveShareMs = 500;
+
+// Whether an iteration that would start elapsedMs into the search can be
+// expected to end by the hard limit: the last iteration took lastMs and the
+// one before it beforeMs, and the next one is taken to grow by the larger of
+// the last two growth factors (from beforeMs to lastMs and from earlierMs to
+// beforeMs; odd and even depths grow differently), within
+// [LeastIterationGrowth, MostIterationGrowth].
+bool IterationFits(int64_t elapsedMs, int64_t hardLimitMs, int64_t lastMs, int64_t beforeMs, int64_t earlierMs);
+constexpr int64_t LeastIterationGrowth = 2;
+constexpr int64_t MostIterationGrowth = 8;
 // The moves still to come in a game of movesPlayed moves with this material,
 // estimated: fewer in a long game and with little material, never fewer than
 // FewestMovesExpected.

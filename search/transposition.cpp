@@ -35,6 +35,14 @@ constexpr int MinIndexBits = 7;
 constexpr int MaxTtBits = 27;
 constexpr int AgeLimit = 721;
 
+// The process beside its table, measured as the resident set at the end of
+// long searches with the smallest table (its entries and tags less): 3.9 MB
+// with one thread (code and libraries 3 MB, the per-ply stack, the move-list
+// and line pools), 0.45 MB more for each helper thread (its stack,
+// thread-owned state, position copy and pools).  Counted with a margin.
+constexpr int64_t ProcessBytesBesideTable = int64_t(6) << 20;
+constexpr int64_t BytesPerHelperThread = int64_t(1) << 20;
+
 const char* const keepMethodNames[5] = {"New", "Old", "Deep", "Big1", "BigAll"};
 
 // MoveFlags of each move kind code.
@@ -270,6 +278,18 @@ bool ReserveTranspositionTable(int bits) {
   slotTags = static_cast<uint8_t*>(tags);
   tableBytes = bytes;
   return true;
+}
+
+int TableBitsWithin(int64_t megabytes, int threads) {
+  if (megabytes <= 0) return SmallestTableBits;
+  if (megabytes > (int64_t(1) << 30)) megabytes = int64_t(1) << 30;
+  if (threads < 1) threads = 1;
+  const int64_t room = (megabytes << 20) - ProcessBytesBesideTable - BytesPerHelperThread * (threads - 1);
+  int bits = SmallestTableBits;
+  // Each entry takes its 20 bytes and half a byte of tag.
+  while (bits < MaxTtBits && (int64_t(1) << (bits + 1)) * (2 * int64_t(sizeof(TranspositionEntry)) + 1) / 2 <= room)
+    ++bits;
+  return bits;
 }
 
 void ReleaseTranspositionTable() {

@@ -93,6 +93,12 @@ void InitTranspositionTable();
 // not cleared yet: InitTranspositionTable, with nrTtBits set to bits, comes
 // next, before any probe.
 bool ReserveTranspositionTable(int bits);
+// The largest table (in bits of its entry count, SmallestTableBits to the
+// largest size) whose entries and tags fit into megabytes beside the rest of
+// the process searching with threads threads: the xboard protocol's
+// "memory", a limit on the whole process.  Where nothing fits, the smallest.
+int TableBitsWithin(int64_t megabytes, int threads);
+constexpr int SmallestTableBits = 16;
 void BuildPackingTables();
 bool ProbeTable(ProbeResult& result);
 void StoreEntry(int depth, Score value, Score alpha, Score beta, const Move& bestMove, uint32_t nodesAtEntry);

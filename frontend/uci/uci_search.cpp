@@ -49,10 +49,16 @@ struct GoClock {
 void SetSearchTime(const GoClock& clock, bool infinite, int side) {
   timeBudget = NoTimeLimit;
   hardTimeLimit = HardLimitIsBudget;
+  fixedTimeLimits = false;
   if (infinite) return;
   TimeLimits limits;
   if (clock.moveTime >= 0) {
+    // The time asked for, never beyond a clock given beside it.
     limits = FixedTimeLimits(clock.moveTime, settings.moveOverhead);
+    if (clock.time[side] >= 0) {
+      const int64_t left = clock.time[side] - ClockSafetyMargin(clock.time[side], settings.moveOverhead);
+      if (left < limits.hardLimit) limits.budget = limits.hardLimit = int32_t(left > 0 ? left : 0);
+    }
   } else if (clock.time[side] >= 0) {
     ClockState state;
     state.remainingMs = clock.time[side];
@@ -68,6 +74,7 @@ void SetSearchTime(const GoClock& clock, bool infinite, int side) {
   }
   timeBudget = limits.budget;
   hardTimeLimit = limits.hardLimit;
+  fixedTimeLimits = limits.fixedTime;
 }
 
 bool pondering = false;  // a "go ponder" searching until "ponderhit" or "stop"

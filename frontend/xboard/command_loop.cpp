@@ -131,6 +131,7 @@ static bool EngineMove() {
   EndgameTest();
   MaterialCensus();
   PlanMoveTime();
+  const int64_t asked = lineArrival;  // when the GUI's move or "go" came
   if (pondered.valid && pondered.key == plies[ply].key) {
     // The ponder search on this very position was this move's search.
     lastBestMove = pondered.move;
@@ -150,6 +151,7 @@ static bool EngineMove() {
     forceMode = 1;
     return true;
   }
+  ChargeMoveTime(lineArrival - asked);
   if (ApplyResignation()) return false;
   if (ApplyDrawClaims()) return false;
 

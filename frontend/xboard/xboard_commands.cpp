@@ -22,10 +22,13 @@
 #include "search/time_control.h"
 #include "search/transposition.h"
 
-// The size of the last "memory" command, kept for a "memory" without one.
-static int32_t lastMemoryMegabytes = 0;
+// The base time of the last "level" in centiseconds.
+static int32_t levelBase = 0;
 
-void ResetXboardCommands() { lastMemoryMegabytes = 0; }
+void ResetXboardCommands() {
+  memoryMegabytes = 0;
+  levelBase = 0;
+}
 
 void PrintFeatures() {
   PrintText("feature colors=1\n");
@@ -50,20 +53,10 @@ void PrintFeatures() {
   PrintText("feature done=1\n");
 }
 
-static int MemoryToTableBits(int32_t megabytes) {
-  if (megabytes < 5) return 16;
-  if (megabytes < 10) return 17;
-  if (megabytes < 18) return 18;
-  if (megabytes < 26) return 20;
-  if (megabytes < 50) return 19;
-  if (megabytes < 100) return 22;
-  if (megabytes < 200) return 23;
-  return nrTtBits;
-}
-
 static void SetTimeLimits(const TimeLimits& limits) {
   timeBudget = limits.budget;
   hardTimeLimit = limits.hardLimit;
+  fixedTimeLimits = limits.fixedTime;
 }
 
 // Moves to the next time control for the side to move (0: none).
@@ -81,6 +74,14 @@ void PlanMoveTime() {
                               MaterialInPawns(),       TimeAdjustInForce(), settings.moveOverhead};
     SetTimeLimits(ClockTimeLimits(clock));
   }
+}
+
+void ChargeMoveTime(int64_t usedMs) {
+  if (timeMode != TimeFromClock || levelBase <= 0) return;
+  const int64_t spent = (usedMs + settings.moveOverhead + 9) / 10;
+  int64_t clock = int64_t(clockTime) - spent + incrementMs / 10;
+  if (MovesToGo() == 1) clock += levelBase;
+  clockTime = ClampToInt32(clock);
 }
 
 void CommandGo() {
@@ -155,11 +156,19 @@ void CommandVariant() {
   if (castlingDisabled) SetCastlingRights(0);
 }
 
+// More than a terabyte is no machine's memory (a number too large for the
+// reader is cut to the largest): such a "memory" is no size.
+static constexpr int32_t MostMemoryMegabytes = int32_t(1) << 20;
+
+// "memory N": the process may use N megabytes at most.  The table that fits
+// beside the rest of it is built at the next "new", for the threads in force
+// then (0 or less: the smallest).  A "memory" without a size repeats the
+// last one.
 void CommandMemory() {
   if (!memoryCommandEnabled) return;
   int32_t megabytes;
-  if (LineNumber(megabytes)) lastMemoryMegabytes = megabytes;
-  nrTtBits = MemoryToTableBits(lastMemoryMegabytes);
+  if (LineNumber(megabytes) && megabytes <= MostMemoryMegabytes) memoryMegabytes = megabytes > 0 ? megabytes : -1;
+  ApplyMemoryLimit(false);
 }
 
 // "cores N": the search threads, 1 to MaxSearchThreads (more are cut to it).
@@ -168,6 +177,7 @@ void CommandCores() {
   if (!LineNumber(count)) return;
   guiThreads = count < 1 ? 1 : count > MaxSearchThreads ? MaxSearchThreads : int(count);
   SetSearchThreads(guiThreads);
+  ApplyMemoryLimit(false);  // the helpers take memory beside the table
 }
 
 void CommandTold() {
@@ -229,7 +239,12 @@ void CommandTime() {
 
 // "level MPS BASE INC": moves per control (0: the whole game), the base time
 // in minutes or minutes:seconds, the increment in seconds with an optional
-// fraction.  The clock starts at the base time until "time" says otherwise.
+// fraction.  The clock starts at the base time; "time" sets it before the
+// engine's moves, and where none comes (Knights sends none) the engine
+// counts it itself (ChargeMoveTime): each of its moves takes its time and
+// the overhead off and adds the increment, and the base again after the
+// last move of a control.  A base of 0 leaves the clock at 0: every move
+// thinks on the increment.
 void CommandLevel() {
   const char* p = AfterFirstWord(inputLine);
   int32_t moves, minutes, seconds = 0, incMs;
@@ -242,6 +257,7 @@ void CommandLevel() {
     ScanNumber(p, seconds);
   }
   clockTime = ClampToInt32((int64_t(minutes) * 60 + seconds) * 100);
+  levelBase = clockTime;
   if (ScanSeconds(p, incMs)) incrementMs = incMs;
   PlanMoveTime();
 }

@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
+#include "frontend/frontend_state.h"
 #include "frontend/session.h"
 #include "frontend/xboard/command_loop.h"
 #include "frontend/game_end.h"
@@ -86,28 +87,29 @@ TEST(CommandLine, HashOptions) {
   }
 }
 
-TEST_F(CommandLoopTest, MemoryMapsMegabytesToTableBits) {
+// "memory N" sizes the table to fit the whole process into N megabytes with
+// the threads in force (TableBitsWithin has the sizes); "cores" after it
+// counts too.
+TEST_F(CommandLoopTest, MemorySizesTheTableForTheWholeProcess) {
   const struct {
-    const char* line;
+    const char* lines;
     int bits;
   } cases[] = {
-      {"memory -5\n", 16}, {"memory 4\n", 16},  {"memory 5\n", 17},   {"memory 9\n", 17},
-      {"memory 10\n", 18}, {"memory 17\n", 18}, {"memory 18\n", 20},  {"memory 25\n", 20},
-      {"memory 26\n", 19}, {"memory 49\n", 19}, {"memory 50\n", 22},  {"memory 99\n", 22},
-      {"memory 100\n", 23}, {"memory 199\n", 23}, {"memory 99999999999999\n", 23},  // unchanged
-      {"memory 200\n", 23}, {"memory -99999999999\n", 16},
+      {"memory 68\n", 21},                 // xboard's default: 40 MB
+      {"memory 47\ncores 2\n", 20},        // a helper's stack and state leave too little for 40 MB
+      {"cores 1\n", 21},                   // and with one thread again
+      {"memory 3\nmemory\n", 16},          // without a number the last one counts again
+      {"memory -99999999999\n", 16},       // 0 or less: the smallest table
+      {"memory 250\nmemory 99999999999\n", 23},  // more than a terabyte is no size: the last one stays
   };
   for (const auto& c : cases) {
-    Run(c.line);
-    EXPECT_EQ(nrTtBits, c.bits) << c.line;
+    Run(c.lines);
+    EXPECT_EQ(nrTtBits, c.bits) << c.lines;
   }
-  Run("memory 60\nmemory 3\nmemory\n");  // without a number the last one counts again
-  EXPECT_EQ(nrTtBits, 16);
-  Run("memory 60\nmemory\n");
-  EXPECT_EQ(nrTtBits, 22);
-  memoryCommandEnabled = false;
-  Run("memory 10\n");
-  EXPECT_EQ(nrTtBits, 22);
+  memoryCommandEnabled = false;  // a command-line option fixed the table
+  Run("memory 10\ncores 2\ncores 1\n");
+  EXPECT_EQ(nrTtBits, 23);
+  guiThreads = 0;
 }
 
 TEST_F(CommandLoopTest, TimeLevelAndSt) {
@@ -158,16 +160,16 @@ TEST_F(CommandLoopTest, StIsAFixedTimePerMove) {
   ArrangeStartPosition();
   Run("st 10\n");
   EXPECT_EQ(timeMode, FixedTimePerMove);
-  EXPECT_EQ(timeBudget, 9000);
-  EXPECT_EQ(hardTimeLimit, 9000);
+  EXPECT_EQ(timeBudget, 9470);  // 10 s less half a second and the overhead
+  EXPECT_EQ(hardTimeLimit, 9470);
   // "time" and "otim" before every move leave it in force
   Run("time 100\notim 100\ntime 500000\n");
-  EXPECT_EQ(timeBudget, 9000);
+  EXPECT_EQ(timeBudget, 9470);
   EXPECT_EQ(clockTime, 500000);
   Run("st\nst x\n");  // no number: nothing changes
-  EXPECT_EQ(timeBudget, 9000);
+  EXPECT_EQ(timeBudget, 9470);
   Run("st 99999999\n");
-  EXPECT_EQ(timeBudget, INT32_MAX - 1000);
+  EXPECT_EQ(timeBudget, INT32_MAX - 530);
   Run("st -99999999999\n");
   EXPECT_EQ(timeBudget, 0);
   // "level" and "sd" end it
@@ -203,7 +205,36 @@ TEST_F(CommandLoopTest, TimeWithTheBuiltInShareAndTheOverhead) {
   Run("time 30000\n");
   EXPECT_EQ(timeBudget, 8333);  // (300 s - 50 s) / 30
   Run("st 5\n");
-  EXPECT_EQ(timeBudget, 3480);  // 5 s less the overhead, 20 ms and a tenth
+  EXPECT_EQ(timeBudget, 4250);  // 5 s less a twentieth and the overhead, at most a tenth
+}
+
+// A GUI that sets a level and never sends "time" (Knights): the engine
+// counts its clock itself, its moves taking their time and the overhead off,
+// the base coming back after the last move of a control; a base of 0 leaves
+// the clock at 0 and every move thinks on the increment.
+TEST_F(CommandLoopTest, WithoutTimeTheEngineCountsItsOwnClock) {
+  const struct {
+    const char* lines;
+    int32_t clockBefore;  // centiseconds
+    int32_t refill;       // added after the move
+  } cases[] = {
+      {"new\nlevel 40 0:05 0\ngo\n", 500, 0},
+      {"new\nlevel 0 0:05 0.5\ngo\n", 500, 50},
+      {"new\nlevel 1 0:01 0\ngo\n", 100, 100},  // the control's only move: the base comes back
+  };
+  for (const auto& c : cases) {
+    const int64_t started = ClockMilliseconds();
+    Run(c.lines);
+    const int64_t tookCentiseconds = (ClockMilliseconds() - started + 9) / 10;
+    const int32_t spent = c.clockBefore + c.refill - clockTime;
+    EXPECT_GE(spent, 4) << c.lines;  // the overhead of 30 ms and the search, rounded up
+    EXPECT_LE(spent, tookCentiseconds + 3) << c.lines;
+  }
+  Run("new\nlevel 40 0 0.2\ngo\n");
+  EXPECT_EQ(clockTime, 0);
+  EXPECT_EQ(timeBudget, 170);  // the increment less a twentieth and the overhead, at most a tenth
+  Run("time 4000\n");         // a "time" that comes sets the clock
+  EXPECT_EQ(clockTime, 4000);
 }
 
 TEST_F(CommandLoopTest, SdKeepsTheDepthWithinOneToNinetySix) {

@@ -51,6 +51,11 @@ TEST(TimeLimits, FromTheClock) {
       {{5000, 0, 1, 0, Start, 0, 30}, 2485, 4695},     // the last move before the control
       {{60000, 0, 0, 0, Start, 100, 30}, 29485, 58970},  // divisor 1: half of what is left
       {{0, 0, 0, 0, Start, 76, 30}, 0, 0},               // nothing left: the first iteration only
+      // a clock of 0 with an increment (a base of 0): the increment is the
+      // move's time, as a fixed time per move
+      {{0, 1000, 40, 0, Start, 70, 30}, 920, 920},
+      {{0, 2000, 0, 30, Start, 70, 30}, 1870, 1870},
+      {{1, 2000, 0, 30, Start, 70, 30}, 0, 0},  // a real clock of 1 ms is all there is
       {{-500, -100, -3, -9, -9, 76, -30}, 0, 0},         // nonsense is nothing
   };
   for (const auto& c : cases) {
@@ -74,9 +79,13 @@ TEST(TimeLimits, NeverBeyondTheClock) {
               const ClockState clock = {remaining, increment, movesToGo, movesPlayed, Start, timeAdjust, overhead};
               TimeLimits limits = ClockTimeLimits(clock);
               const int64_t margin = ClockSafetyMargin(remaining, overhead);
+              // a clock of 0 with an increment thinks on the increment
+              const int64_t most = remaining == 0 && increment > 0 ? increment
+                                   : remaining - margin > 0       ? remaining - margin
+                                                                  : 0;
               EXPECT_GE(limits.budget, 0);
               EXPECT_LE(limits.budget, limits.hardLimit);
-              EXPECT_LE(limits.hardLimit, remaining - margin > 0 ? remaining - margin : 0)
+              EXPECT_LE(limits.hardLimit, most)
                   << remaining << " " << increment << " " << movesToGo << " " << timeAdjust << " " << overhead;
             }
           }
@@ -120,18 +129,53 @@ TEST(TimeLimits, AFixedDelayPerMoveDoesNotEmptyTheClock) {
   }
 }
 
+// The time asked for less a twentieth (at most half a second) and the
+// overhead, of which at most a tenth of the time.
 TEST(TimeLimits, FixedTimePerMove) {
   const struct {
     int64_t move, overhead;
     int32_t limit;
-  } cases[] = {{1000, 30, 850},  {10000, 30, 9000}, {60000, 30, 59000},           {0, 30, 0},
-               {-5, 30, 0},      {1000, 0, 880},    {1000, 500, 380},             {1000, 5000, 0},
-               {int64_t(1) << 40, 30, INT32_MAX}};
+  } cases[] = {{50, 30, 43},      {200, 30, 170},     {300, 30, 255},   {1000, 30, 920},   {5000, 30, 4720},
+               {10000, 30, 9470}, {60000, 30, 59470}, {1000, 0, 950},   {1000, 500, 850},  {1000, 5000, 850},
+               {0, 30, 0},        {-5, 30, 0},        {20, -30, 19},    {int64_t(1) << 40, 30, INT32_MAX}};
   for (const auto& c : cases) {
     TimeLimits limits = FixedTimeLimits(c.move, c.overhead);
     EXPECT_EQ(limits.budget, c.limit) << c.move << " " << c.overhead;
     EXPECT_EQ(limits.hardLimit, c.limit) << c.move << " " << c.overhead;
   }
+}
+
+// An iteration starts only when the last one's time, grown by the larger of
+// the last two growth factors (2 to 8), still ends by the hard limit.
+TEST(TimeLimits, IterationStartsOnlyWhereItCanEndByTheHardLimit) {
+  const struct {
+    int64_t elapsed, hard, last, before, earlier;
+    bool fits;
+  } cases[] = {
+      // 5 minutes: 9.9 s budget, 29.9 s hard limit.  At 7.3 s after an
+      // iteration of 5.7 s that grew 5.3 times the next one would run into
+      // the hard stop; at 5.2 s after one of 4.1 s that grew 5 times it fits
+      {7300, 29860, 5700, 1080, 476, false},
+      {5220, 29860, 4100, 820, 210, true},
+      // odd and even depths: the last growth was small, the one before large
+      {1000, 5000, 1000, 800, 100, false},
+      {1000, 9000, 1000, 800, 100, true},
+      // at least twice the last iteration, at most eight times
+      {0, 20, 10, 10, 10, true},
+      {0, 19, 10, 10, 10, false},
+      {0, 800, 100, 1, 1, true},
+      {0, 799, 100, 1, 1, false},
+      {0, 80, 10, 0, 0, true},  // the one before took no measurable time: eight times
+      {0, 79, 10, 0, 0, false},
+      // iterations too short to measure fit while time is left
+      {50, 50, 0, 0, 0, true},
+      {51, 50, 0, 0, 0, false},
+      {-5, 0, -1, -1, -1, true},  // nonsense counts as nothing
+      {0, INT64_MAX, INT64_MAX, 1, 1, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IterationFits(c.elapsed, c.hard, c.last, c.before, c.earlier), c.fits)
+        << c.elapsed << " " << c.hard << " " << c.last << " " << c.before << " " << c.earlier;
 }
 
 }  // namespace

@@ -60,6 +60,25 @@ TEST_F(TableTest, InitialisationPrintsSettingsAndSizes) {
   EXPECT_EQ(CountFilledEntries(), 0u);
 }
 
+// The largest table whose 20.5 bytes an entry fit beside 6 MB for the
+// process and 1 MB for each helper thread: each size at the first whole
+// megabyte that holds it, and one below.
+TEST(TableSize, LargestTableThatFitsTheProcessIntoTheMemory) {
+  const struct {
+    int64_t megabytes;
+    int threads, bits;
+  } cases[] = {
+      {8, 1, 16},    {9, 1, 17},    {11, 1, 17},   {12, 1, 18},   {16, 1, 18},   {17, 1, 19},
+      {26, 1, 19},   {27, 1, 20},   {46, 1, 20},   {47, 1, 21},   {68, 1, 21},   {87, 1, 21},
+      {88, 1, 22},   {169, 1, 22},  {170, 1, 23},  {333, 1, 23},  {334, 1, 24},  {2629, 1, 26},
+      {2630, 1, 27}, {int64_t(1) << 40, 1, 27},                                  // never beyond the largest
+      {47, 2, 20},   {48, 2, 21},   {53, 8, 20},   {54, 8, 21},                  // the helpers' share
+      {7, 1, 16},    {0, 1, 16},    {-5, 1, 16},   {68, 64, 16},  {68, 0, 21},   // nothing fits: the smallest
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TableBitsWithin(c.megabytes, c.threads), c.bits) << c.megabytes << " MB, " << c.threads << " threads";
+}
+
 TEST_F(TableTest, KeepMethodChosenByFirstSetKey) {
   struct Case {
     int useNew, useBig1, useBigAll, useDeep, useOld;
