@@ -17,9 +17,10 @@ constexpr int64_t FixedReserveMs = 25;
 constexpr int64_t ReserveShare = 20;  // one twentieth of the remaining time
 constexpr int64_t MaxReserveMs = 1000;
 // A fixed time per move keeps back a twentieth of it and the overhead, the
-// overhead only up to a tenth of the time.
+// overhead only up to another twentieth, so that the move comes within a
+// tenth of the time asked for.
 constexpr int64_t FixedMoveReserveShare = 20;
-constexpr int64_t FixedMoveOverheadShare = 10;
+constexpr int64_t FixedMoveOverheadShare = 20;
 // The hard stop allows the root move under way to finish: up to this many
 // budgets, never more than the time left.
 constexpr int64_t HardLimitBudgets = 3;

@@ -4,9 +4,10 @@ analysis board sends them: "position fen ..." for each, MultiPV lines and
 "go movetime T".  Reports the lines that no analysis may print (a refused
 table move, an error) and the time from "go" to "bestmove".
 
-The positions come from random games: Stockfish's "go perft 1" lists the
-legal moves of each position and its "d" writes the FEN, so both sides are
-to move in about half of them.
+The positions come from random games, several consecutive ones from each as
+a GUI steps through a game: Stockfish's "go perft 1" lists the legal moves
+of each position and its "d" writes the FEN, so both sides are to move in
+about half of them.
 
     tools/analysis_series.py build/tarquen [--positions 200] [--movetime 300]
         [--multipv 3] [--threads 1] [--seed 1] [--stockfish /usr/games/stockfish]
@@ -50,7 +51,14 @@ class Engine:
         self.process.wait(timeout=10)
 
 
-def random_positions(stockfish, count, seed):
+def LegalMoves(perft_lines):
+    """The moves of a "go perft 1" answer ("e2e4: 1")."""
+    return [line.split(":")[0] for line in perft_lines if ": " in line and not line.startswith("Nodes")]
+
+
+def random_positions(stockfish, count, seed, per_game=8):
+    """Positions of random games, per_game consecutive ones from each (the
+    last plies of a game of 4 to 80 plies), as a GUI steps through a game."""
     rng = random.Random(seed)
     oracle = Engine([stockfish])
     oracle.send("uci")
@@ -58,20 +66,17 @@ def random_positions(stockfish, count, seed):
     positions = []
     while len(positions) < count:
         moves = []
+        fens = []
         for _ in range(rng.randint(4, 80)):
             oracle.send("position startpos moves " + " ".join(moves))
             oracle.send("go perft 1")
-            legal = [line.split(":")[0] for line in oracle.read_until("Nodes searched") if ": " in line]
+            legal = LegalMoves(oracle.read_until("Nodes searched"))
             if not legal:
-                break
+                break  # the game ended: its last position has nothing to analyse
+            oracle.send("d")
+            fens.append([line for line in oracle.read_until("Checkers") if line.startswith("Fen: ")][0][5:])
             moves.append(rng.choice(legal))
-        oracle.send("position startpos moves " + " ".join(moves))
-        oracle.send("go perft 1")
-        if not [line for line in oracle.read_until("Nodes searched") if ": " in line]:
-            continue  # the game ended: nothing to analyse
-        oracle.send("d")
-        fen = [line for line in oracle.read_until("Checkers") if line.startswith("Fen: ")][0][5:]
-        positions.append(fen)
+        positions += fens[-per_game:][:count - len(positions)]
     oracle.close()
     return positions
 
@@ -99,6 +104,7 @@ def main():
     engine.read_until("readyok")
     false_lines = []
     times = []
+    mates = 0  # searches that ended by themselves: a mate found or a lost position
     black = 0
     for fen in positions:
         black += fen.split()[1] == "b"
@@ -106,7 +112,11 @@ def main():
         engine.send("go movetime %d" % args.movetime)
         started = time.monotonic()
         lines = engine.read_until("bestmove")
-        times.append((time.monotonic() - started) * 1000.0)
+        elapsed = (time.monotonic() - started) * 1000.0
+        if any("stop searching" in line for line in lines):
+            mates += 1
+        else:
+            times.append(elapsed)
         false_lines += [(fen, line) for line in lines
                         if "Illegal" in line or "Error" in line or "ERROR" in line]
     engine.close()
@@ -116,7 +126,7 @@ def main():
     early = [t for t in times if t < args.movetime - args.tolerance]
     print("positions %d (Black to move in %d), MultiPV %d, Threads %d, go movetime %d"
           % (len(positions), black, args.multipv, args.threads, args.movetime))
-    print("false lines %d" % len(false_lines))
+    print("false lines %d; searches ended by a mate found or a lost position: %d" % (len(false_lines), mates))
     for fen, line in false_lines[:10]:
         print("  %s: %s" % (fen, line))
     print("go to bestmove ms: least %.1f median %.1f most %.1f; more than %d ms off: %d late, %d early"

@@ -205,7 +205,7 @@ TEST_F(CommandLoopTest, TimeWithTheBuiltInShareAndTheOverhead) {
   Run("time 30000\n");
   EXPECT_EQ(timeBudget, 8333);  // (300 s - 50 s) / 30
   Run("st 5\n");
-  EXPECT_EQ(timeBudget, 4250);  // 5 s less a twentieth and the overhead, at most a tenth
+  EXPECT_EQ(timeBudget, 4500);  // 5 s less a twentieth and the overhead, at most another twentieth
 }
 
 // A GUI that sets a level and never sends "time" (Knights): the engine
@@ -232,7 +232,7 @@ TEST_F(CommandLoopTest, WithoutTimeTheEngineCountsItsOwnClock) {
   }
   Run("new\nlevel 40 0 0.2\ngo\n");
   EXPECT_EQ(clockTime, 0);
-  EXPECT_EQ(timeBudget, 170);  // the increment less a twentieth and the overhead, at most a tenth
+  EXPECT_EQ(timeBudget, 180);  // the increment less a twentieth and the overhead, at most another twentieth
   Run("time 4000\n");         // a "time" that comes sets the clock
   EXPECT_EQ(clockTime, 4000);
 }

@@ -130,13 +130,13 @@ TEST(TimeLimits, AFixedDelayPerMoveDoesNotEmptyTheClock) {
 }
 
 // The time asked for less a twentieth (at most half a second) and the
-// overhead, of which at most a tenth of the time.
+// overhead, of which at most another twentieth of the time.
 TEST(TimeLimits, FixedTimePerMove) {
   const struct {
     int64_t move, overhead;
     int32_t limit;
-  } cases[] = {{50, 30, 43},      {200, 30, 170},     {300, 30, 255},   {1000, 30, 920},   {5000, 30, 4720},
-               {10000, 30, 9470}, {60000, 30, 59470}, {1000, 0, 950},   {1000, 500, 850},  {1000, 5000, 850},
+  } cases[] = {{50, 30, 46},      {200, 30, 180},     {300, 30, 270},   {1000, 30, 920},   {5000, 30, 4720},
+               {10000, 30, 9470}, {60000, 30, 59470}, {1000, 0, 950},   {1000, 500, 900},  {1000, 5000, 900},
                {0, 30, 0},        {-5, 30, 0},        {20, -30, 19},    {int64_t(1) << 40, 30, INT32_MAX}};
   for (const auto& c : cases) {
     TimeLimits limits = FixedTimeLimits(c.move, c.overhead);
