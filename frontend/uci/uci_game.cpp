@@ -24,6 +24,7 @@ namespace {
 bool gameReady = false;
 bool tableStale = false;  // Hash changed: the table is rebuilt before it is used again
 FenPosition basePosition;
+bool baseIsStart = true;  // the base is the start position: set up as a new game does
 Move playedMoves[MaxGamePlies];
 int playedCount = 0;
 Move newMoves[MaxGamePlies];
@@ -31,13 +32,25 @@ Move newMoves[MaxGamePlies];
 // The settings echo and the errors of the last new game, not sent yet.
 std::string preparationReport;
 
+// A base position: the start position in the order of a new game's pieces
+// (which fixes the order of the moves generated, and so the search, as on
+// the xboard side), any other as its FEN gives it.
+void SetUpBase(const FenPosition& fen, bool isStart) {
+  if (isStart) {
+    ResetPosition();
+    SetupInitialPosition();
+  } else {
+    SetUpFenPosition(fen);
+  }
+}
+
 // The current position again from its start and moves, with the piece
 // values in force (material is summed when the pieces are placed).
 void SetUpCurrentPosition() {
   ResetGameEndState();
   depthCap = DeepestSearch;
   SetPieceValues();
-  SetUpFenPosition(basePosition);
+  SetUpBase(basePosition, baseIsStart);
   for (int i = 0; i < playedCount; ++i) MakeMove(playedMoves[i]);
 }
 
@@ -88,6 +101,7 @@ void PrepareGame() {
   gameInitialised = 1;
   forceMode = 1;  // the engine moves only when told to
   ReadFen(StartFen, basePosition, nullptr);
+  baseIsStart = true;
   playedCount = 0;
   SetUpCurrentPosition();
   engineOutput.clear();
@@ -118,12 +132,14 @@ void EnsureGame() {
 void CommandPosition(const char* p) {
   char word[128];
   FenPosition fen;
+  bool isStart = false;
   if (!NextWord(p, word, sizeof word)) {
     Send("info string position needs startpos or fen\n");
     return;
   }
   if (SameText(word, "startpos")) {
     ReadFen(StartFen, fen, nullptr);
+    isStart = true;
   } else if (SameText(word, "fen")) {
     // The FEN is every word up to "moves".
     char text[256];
@@ -156,7 +172,7 @@ void CommandPosition(const char* p) {
   ResetGameEndState();
   depthCap = DeepestSearch;
   SetPieceValues();
-  SetUpFenPosition(fen);
+  SetUpBase(fen, isStart);
   int count = 0;
   while (NextWord(p, word, sizeof word)) {
     Move move;
@@ -174,6 +190,7 @@ void CommandPosition(const char* p) {
     newMoves[count++] = move;
   }
   basePosition = fen;
+  baseIsStart = isStart;
   memcpy(playedMoves, newMoves, sizeof(Move) * size_t(count));
   playedCount = count;
   engineOutput.clear();

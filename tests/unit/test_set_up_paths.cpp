@@ -8,6 +8,7 @@
 
 #include "board/fen.h"
 #include "config/hash_keys.h"
+#include "frontend/uci/uci_game.h"
 #include "frontend/xboard/take_back.h"
 #include "search/time_control.h"
 #include "unit/search_fixture.h"
@@ -153,6 +154,36 @@ TEST_F(SetUpPaths, FenEditAndTakeBackReachThePlayedState) {
     EditFromFen(c.fen);
     ExpectSame(played, Current(), std::string("edit ") + c.fen, false);
   }
+}
+
+// The start position of the UCI side has the pieces of a new game in their
+// order, as the xboard side has them, so that both generate the moves in the
+// same order and search the same tree.
+TEST_F(SetUpPaths, UciStartposHasTheNewGamesPieceOrder) {
+  PlayFromStart("e2e4 e7e5 g1f3");
+  PieceEntry played[2][MaxPieces];
+  memcpy(played, pieceList, sizeof played);
+  std::string generated;
+  {
+    Move* list = nullptr;
+    int count = 0;
+    GenerateMoves(list, count);
+    for (int i = 0; i < count; ++i) generated += CoordinateText(list[i]) + " ";
+    FreeMoveList(list);
+  }
+  {
+    OutputCapture quiet;
+    CommandPosition("startpos moves e2e4 e7e5 g1f3");
+  }
+  EXPECT_EQ(memcmp(played, pieceList, sizeof played), 0);
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  std::string again;
+  for (int i = 0; i < count; ++i) again += CoordinateText(list[i]) + " ";
+  FreeMoveList(list);
+  EXPECT_EQ(again, generated);
+  ResetUciGame();
 }
 
 // A set-up position searched with the table of an earlier search in another
