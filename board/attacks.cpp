@@ -172,6 +172,41 @@ bool NearAttackers::Attacks(Square square, int attacker) const {
 
 THREAD_OWNED NearAttackers analysedNearAttackers;
 
+bool KingIsChecked(Square king, int side) {
+  const int o = 1 - side;
+  const PieceCode pawn = PieceCode(PawnBit | o);
+  for (int n = 0; n < 2; ++n) {
+    const Square t = pawnCaptureTargets[side][king][n];
+    if (t != NoSquare && board[t] == pawn) return true;
+  }
+  // As in the analysis, the enemy's list says which rays of the king hold a
+  // slider of their kind, and whether a knight stands a jump away (its
+  // square is then one of the king's knight squares): only those rays are
+  // walked.
+  unsigned lines = 0;
+  unsigned knightNear = 0;
+  for (unsigned m = officerSlots[o]; m != 0; m &= m - 1) {
+    const int i = __builtin_ctz(m);
+    const int diff = pieceList[o][i].square - king + 128;
+    if (diff < 0 || diff > 255) continue;
+    const unsigned p = pieceList[o][i].piece;
+    const uint32_t facts = kingFacts.facts[diff];
+    lines |= (p & facts & 0xff) != 0 ? (facts >> 8) & 0xff : 0u;
+    knightNear |= p & (facts >> 16) & 0xff;
+  }
+  if (knightNear) return true;
+  // The frame stops every walk: it is no slider.
+  for (; lines != 0; lines &= lines - 1) {
+    const int line = __builtin_ctz(lines);
+    const int step = line < 4 ? diagonalOffsets[line] : orthogonalOffsets[line - 4];
+    const PieceCode sliders = line < 4 ? BishopOrQueen : RookOrQueen;
+    int t = king + step;
+    while (board[t] == EmptySquare) t += step;
+    if ((board[t] & sliders) && (board[t] & ColourBit) == o) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The squares the last analysis pinned (one per ray of the king at most):
