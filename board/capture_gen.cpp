@@ -80,9 +80,13 @@ inline Move* PutPawnPromotionsAndCaptures(Square square, Square ep, Move* out) {
 // Every piece of the side to move C, not in check, in the order of its list.
 template <int C>
 Move* PutAllCaptures(Square ep, Move* out) {
-  for (int i = 0; i < pieceCount[C]; ++i) {
-    const Square s = pieceList[C][i].square;
-    const PieceCode p = pieceList[C][i].piece;
+  // The bounds are taken once: the moves are stored through a pointer the
+  // compiler cannot tell from the piece list's bytes.
+  const PieceEntry* entry = pieceList[C];
+  const PieceEntry* const end = entry + pieceCount[C];
+  for (; entry != end; ++entry) {
+    const Square s = entry->square;
+    const PieceCode p = entry->piece;
     if (p & PawnBit)
       out = PutPawnPromotionsAndCaptures<C>(s, ep, out);
     else if (p & KnightBit)

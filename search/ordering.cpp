@@ -88,6 +88,7 @@ void ComputeOrderKeys(const Move* list, int count, uint64_t* keys) {
       key |= uint64_t(m.promotion) << 32 | uint64_t(m.captured) << 24;
     keys[i] = key;
   }
+  keys[count] = 0;
 }
 
 void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
@@ -96,7 +97,9 @@ void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
   for (;;) {
     int child = 2 * index + 1;
     if (child > last) break;
-    if (child + 1 <= last && keys[child + 1] > keys[child]) child++;
+    // The right child when there is one and its key is larger, without a
+    // branch: the key after the last is always there to be read.
+    child += int(child < last) & int(keys[child + 1] > keys[child]);
     if (keys[child] <= movingKey) break;
     list[index] = list[child];
     keys[index] = keys[child];
