@@ -14,13 +14,16 @@ namespace {
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
 
+// All eight places of the padded knight table are taken, the frame's square
+// among them holding no enemy, so that the count of targets, which differs
+// from square to square, is no branch.
 template <int C>
 inline Move* PutKnightCaptures(Square from, Move* out) {
   if (pinDirection[from] != 0) return out;
+  const Square* targets = knightSteps.targets[from];
   const MoveWord base = FromWord(from);
   for (int k = 0; k < 8; ++k) {
-    const Square t = knightTargets[from][k];
-    if (t == NoSquare) break;
+    const Square t = targets[k];
     const PieceCode p = board[t];
     StoreMove(out, base | ToWord(t) | CaptureBits(p));
     out += IsEnemyOf<C>(p);
