@@ -174,6 +174,60 @@ THREAD_OWNED NearAttackers analysedNearAttackers;
 
 namespace {
 
+// What the enemy's pieces other than pawns say about the king: the rays of
+// the king that hold a slider of their kind (RayBit), whether a knight
+// stands a jump away (knightNear not 0), and the slots of the pieces that
+// may attack a square next to the king (near; a caller that leaves it
+// unread does not pay for it, the scan being inline).
+struct KingScan {
+  unsigned lines;
+  unsigned knightNear;
+  uint32_t near;
+};
+
+inline KingScan ScanEnemyPieces(Square king, int o) {
+  KingScan scan = {0, 0, 0};
+  for (unsigned m = officerSlots[o]; m != 0; m &= m - 1) {
+    const int i = __builtin_ctz(m);
+    const int diff = pieceList[o][i].square - king + 128;
+    if (diff < 0 || diff > 255) continue;
+    const unsigned p = pieceList[o][i].piece;
+    const uint32_t facts = kingFacts.facts[diff];
+    scan.lines |= (p & facts & 0xff) != 0 ? (facts >> 8) & 0xff : 0u;
+    scan.knightNear |= p & (facts >> 16) & 0xff;
+    scan.near |= uint32_t((p & (facts >> 24)) != 0) << i;
+  }
+  return scan;
+}
+
+}  // namespace
+
+bool KingIsChecked(Square king, int side) {
+  const int o = 1 - side;
+  const PieceCode pawn = PieceCode(PawnBit | o);
+  for (int n = 0; n < 2; ++n) {
+    const Square t = pawnCaptureTargets[side][king][n];
+    if (t != NoSquare && board[t] == pawn) return true;
+  }
+  // As in the analysis, only the rays with an enemy slider of their kind
+  // are walked, and a knight a jump away checks (its square is one of the
+  // king's knight squares).
+  const KingScan scan = ScanEnemyPieces(king, o);
+  if (scan.knightNear) return true;
+  // The frame stops every walk: it is no slider.
+  for (unsigned lines = scan.lines; lines != 0; lines &= lines - 1) {
+    const int line = __builtin_ctz(lines);
+    const int step = line < 4 ? diagonalOffsets[line] : orthogonalOffsets[line - 4];
+    const PieceCode sliders = line < 4 ? BishopOrQueen : RookOrQueen;
+    int t = king + step;
+    while (board[t] == EmptySquare) t += step;
+    if ((board[t] & sliders) && (board[t] & ColourBit) == o) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The squares the last analysis pinned (one per ray of the king at most):
 // pinDirection is 0 everywhere else, so the next analysis clears only these.
 THREAD_OWNED Square pinnedSquares[8];
@@ -222,28 +276,16 @@ void AnalyseChecksAndPins() {
   // knight's distance.
   // The same scan collects the enemy pieces that may attack the squares
   // around the king, for the tests of its steps.
-  unsigned lines = 0;
-  unsigned knightNear = 0;
-  uint32_t near = 0;
-  const int o = 1 - c;
-  for (unsigned m = officerSlots[o]; m != 0; m &= m - 1) {
-    const int i = __builtin_ctz(m);
-    const int diff = pieceList[o][i].square - k + 128;
-    if (diff < 0 || diff > 255) continue;
-    const unsigned p = pieceList[o][i].piece;
-    const uint32_t facts = kingFacts.facts[diff];
-    lines |= (p & facts & 0xff) != 0 ? (facts >> 8) & 0xff : 0u;
-    knightNear |= p & (facts >> 16) & 0xff;
-    near |= uint32_t((p & (facts >> 24)) != 0) << i;
-  }
-  analysedNearAttackers.slots = near;
+  const KingScan scan = ScanEnemyPieces(k, 1 - c);
+  const unsigned lines = scan.lines;
+  analysedNearAttackers.slots = scan.near;
   analysedNearAttackers.collected = true;
   analysedNearAttackers.king = k;
   for (int i = 0; i < 4 && lines != 0; ++i) {
     if (lines & (1u << i)) ScanKingRay(diagonalRays, k, i, diagonalOffsets[i], BishopOrQueen, c);
     if (lines & (1u << (4 + i))) ScanKingRay(orthogonalRays, k, i, orthogonalOffsets[i], RookOrQueen, c);
   }
-  if (knightNear) {
+  if (scan.knightNear) {
     const PieceCode knight = PieceCode(KnightBit | (1 - c));
     for (int n = 0; n < 8; ++n) {
       const Square t = knightTargets[k][n];

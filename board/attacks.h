@@ -10,6 +10,11 @@ bool IsAttacked(Square square, int attacker);
 // lines of the side to move's pinned pieces and 0 on every other square.
 void AnalyseChecksAndPins();
 
+// Whether the king of side on king is in check exactly as the analysis would
+// count checkers: an enemy pawn or knight on a square that attacks it, or an
+// enemy slider of the line first met along one of its rays.
+bool KingIsChecked(Square king, int side);
+
 // IsAttacked for the squares next to a king (and two files beside it on its
 // rank): the attacker's pieces other than pawns that could reach any of them
 // are picked from its list once, and only those are tried on each square.

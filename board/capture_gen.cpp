@@ -14,13 +14,16 @@ namespace {
 inline bool PinAllows(int16_t pin, int16_t offset) { return pin == 0 || pin == offset || pin == -offset; }
 
 
+// All eight places of the padded knight table are taken, the frame's square
+// among them holding no enemy, so that the count of targets, which differs
+// from square to square, is no branch.
 template <int C>
 inline Move* PutKnightCaptures(Square from, Move* out) {
   if (pinDirection[from] != 0) return out;
+  const Square* targets = knightSteps.targets[from];
   const MoveWord base = FromWord(from);
   for (int k = 0; k < 8; ++k) {
-    const Square t = knightTargets[from][k];
-    if (t == NoSquare) break;
+    const Square t = targets[k];
     const PieceCode p = board[t];
     StoreMove(out, base | ToWord(t) | CaptureBits(p));
     out += IsEnemyOf<C>(p);
@@ -80,9 +83,13 @@ inline Move* PutPawnPromotionsAndCaptures(Square square, Square ep, Move* out) {
 // Every piece of the side to move C, not in check, in the order of its list.
 template <int C>
 Move* PutAllCaptures(Square ep, Move* out) {
-  for (int i = 0; i < pieceCount[C]; ++i) {
-    const Square s = pieceList[C][i].square;
-    const PieceCode p = pieceList[C][i].piece;
+  // The bounds are taken once: the moves are stored through a pointer the
+  // compiler cannot tell from the piece list's bytes.
+  const PieceEntry* entry = pieceList[C];
+  const PieceEntry* const end = entry + pieceCount[C];
+  for (; entry != end; ++entry) {
+    const Square s = entry->square;
+    const PieceCode p = entry->piece;
     if (p & PawnBit)
       out = PutPawnPromotionsAndCaptures<C>(s, ep, out);
     else if (p & KnightBit)

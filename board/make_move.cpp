@@ -15,12 +15,20 @@ namespace {
 constexpr Square A1 = MakeSquare(1, 1), D1 = MakeSquare(4, 1), F1 = MakeSquare(6, 1), H1 = MakeSquare(8, 1);
 constexpr Square A8 = MakeSquare(1, 8), D8 = MakeSquare(4, 8), F8 = MakeSquare(6, 8), H8 = MakeSquare(8, 8);
 
+// The reports of a code without a kind bit, out of line: no valid position
+// has one, and the calls would cost every move registers kept for them.
+[[gnu::cold, gnu::noinline]] void ReportKeyOfKindless(PieceCode piece) { GetHashTable(piece); }
+[[gnu::cold, gnu::noinline]] int ReportValueOfKindless(PieceCode piece) {
+  GetEvalTable(piece);
+  return 0;
+}
+
 // Key of a piece on a square; a code without a kind bit is reported by
 // GetHashTable and leaves the key unchanged.
 inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
   const int kind = PieceKind(piece);
-  if (kind < 0) {
-    GetHashTable(piece);
+  if (__builtin_expect(kind < 0, 0)) {
+    ReportKeyOfKindless(piece);
     return;
   }
   XorKey(key, keyTablesByKind[kind][piece & ColourBit][square]);
@@ -30,11 +38,33 @@ inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
 // by GetEvalTable and counts 0.
 inline int EvalValue(PieceCode piece, Square square) {
   const int kind = PieceKind(piece);
-  if (kind < 0) {
-    GetEvalTable(piece);
-    return 0;
-  }
+  if (__builtin_expect(kind < 0, 0)) return ReportValueOfKindless(piece);
   return evalTable[kind][piece & ColourBit][square];
+}
+
+// The rights a move keeps by its squares: one from or onto a corner loses
+// the right of that corner's rook.
+struct RightsKept {
+  CastlingRights kept[TableSquares];
+};
+constexpr RightsKept BuildRightsKept() {
+  RightsKept t{};
+  for (int s = 0; s < TableSquares; ++s) t.kept[s] = AllCastlingRights;
+  t.kept[H1] = CastlingRights(AllCastlingRights & ~WhiteKingSide);
+  t.kept[A1] = CastlingRights(AllCastlingRights & ~WhiteQueenSide);
+  t.kept[H8] = CastlingRights(AllCastlingRights & ~BlackKingSide);
+  t.kept[A8] = CastlingRights(AllCastlingRights & ~BlackQueenSide);
+  return t;
+}
+constexpr RightsKept rightsKept = BuildRightsKept();
+
+// The keys of the rights in lost come out of the key (rare: only moves that
+// lose a right).
+[[gnu::noinline]] void XorLostRights(HashKey& key, CastlingRights lost) {
+  if (lost & WhiteKingSide) XorKey(key, castlingHashTable[White][0]);
+  if (lost & WhiteQueenSide) XorKey(key, castlingHashTable[White][1]);
+  if (lost & BlackKingSide) XorKey(key, castlingHashTable[Black][0]);
+  if (lost & BlackQueenSide) XorKey(key, castlingHashTable[Black][1]);
 }
 
 // The last slot of the colour's list fills the hole left by the piece on square.
@@ -66,13 +96,6 @@ inline void ShiftPiece(int colour, Square from, Square to) {
   pieceIndex[from] = 0;
 }
 
-inline void ClearRight(CastlingRights& rights, CastlingRights right, HashKey& key, const HashKey& rightKey) {
-  if (rights & right) {
-    rights = CastlingRights(rights & ~right);
-    XorKey(key, rightKey);
-  }
-}
-
 // The castling bonus of a move made now: while the engine plays Black the
 // setting is raised to 200 first.  Search threads may raise it at the same
 // time: the field is read and written whole.
@@ -88,14 +111,17 @@ namespace {
 
 // WriteText: the game's moves get their text at once; the searches' moves
 // (and perft's) only note what it will be, since it is read only when a
-// take-back prints a ply of the game.
-template <bool WriteText>
-inline void PlayOnBoard(const Move& m) {
+// take-back prints a ply of the game.  Track: trackSumDrift is set, so the
+// sums' offsets are measured and recorded (a copy of its own, so that the
+// usual move carries none of that).  The move comes by value: the board is
+// stored byte by byte, and a move read through a reference would be read
+// again after every such store (a byte store may change any object).
+template <bool WriteText, bool Track>
+inline void PlayOnBoard(const Move m) {
   assert(ply + 1 < MaxPlies);
   // The drift of the move is added below whether or not it is recorded.
   SumOffsets offsets = {};
-  const bool track = trackSumDrift;
-  if (track) MeasureSumOffsets(offsets);
+  if (Track) MeasureSumOffsets(offsets);
 
   const int c = sideToMove;
   const int o = 1 - c;
@@ -133,22 +159,16 @@ inline void PlayOnBoard(const Move& m) {
   XorPieceKey(key, piece, m.from);
   XorPieceKey(key, piece, m.to);
 
-  // Rights lost by moves from or onto a corner.
-  if (rights != 0) {
-    if (m.from == H1 || m.to == H1) ClearRight(rights, WhiteKingSide, key, castlingHashTable[White][0]);
-    if (m.from == A1 || m.to == A1) ClearRight(rights, WhiteQueenSide, key, castlingHashTable[White][1]);
-    if (m.from == H8 || m.to == H8) ClearRight(rights, BlackKingSide, key, castlingHashTable[Black][0]);
-    if (m.from == A8 || m.to == A8) ClearRight(rights, BlackQueenSide, key, castlingHashTable[Black][1]);
-  }
+  // Rights lost by moves from or onto a corner, and both of the mover's by
+  // a king move.
+  CastlingRights kept = CastlingRights(rights & rightsKept.kept[m.from] & rightsKept.kept[m.to]);
   if (piece & KingBit) {
     kingSquare[c] = m.to;
-    if (c == White) {
-      ClearRight(rights, WhiteKingSide, key, castlingHashTable[White][0]);
-      ClearRight(rights, WhiteQueenSide, key, castlingHashTable[White][1]);
-    } else {
-      ClearRight(rights, BlackKingSide, key, castlingHashTable[Black][0]);
-      ClearRight(rights, BlackQueenSide, key, castlingHashTable[Black][1]);
-    }
+    kept = CastlingRights(kept & (c == White ? ~(WhiteKingSide | WhiteQueenSide) : ~(BlackKingSide | BlackQueenSide)));
+  }
+  if (kept != rights) {
+    XorLostRights(key, CastlingRights(rights ^ kept));
+    rights = kept;
   }
 
   // The captured piece leaves.
@@ -217,25 +237,47 @@ inline void PlayOnBoard(const Move& m) {
   after.castling = rights;
   sideToMove = Colour(o);
 
-  if (track)
+  if (Track)
     RecordSumOffsets(offsets);
   else
     ForgetSumOffsets();
   assert(PositionIsOk(true));
 }
 
+template <bool Track>
+void TakeBack();
+
 }  // namespace
 
-void MakeMove(const Move& m) { PlayOnBoard<true>(m); }
+void MakeMove(const Move& m) {
+  if (trackSumDrift)
+    PlayOnBoard<true, true>(m);
+  else
+    PlayOnBoard<true, false>(m);
+}
 
-void MakeMoveDeferringText(const Move& m) { PlayOnBoard<false>(m); }
+void MakeMoveDeferringText(const Move& m) {
+  if (trackSumDrift)
+    PlayOnBoard<false, true>(m);
+  else
+    PlayOnBoard<false, false>(m);
+}
 
 void UnmakeMove() {
+  if (trackSumDrift)
+    TakeBack<true>();
+  else
+    TakeBack<false>();
+}
+
+namespace {
+
+template <bool Track>
+void TakeBack() {
   assert(ply > 0);
   // The drift of the move is added below whether or not it is recorded.
   SumOffsets offsets = {};
-  const bool track = trackSumDrift;
-  if (track) MeasureSumOffsets(offsets);
+  if (Track) MeasureSumOffsets(offsets);
 
   const uint16_t p = uint16_t(ply - 1);
   ply = p;
@@ -292,9 +334,11 @@ void UnmakeMove() {
 
   positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(piece, m.from)));
 
-  if (track)
+  if (Track)
     RecordSumOffsets(offsets);
   else
     ForgetSumOffsets();
   assert(PositionIsOk(true));
 }
+
+}  // namespace

@@ -251,38 +251,12 @@ static inline int16_t PinOf(Square s, Square king, int side) {
   return ((p & lineTable.pinners[index]) && (p & ColourBit) != side && !(p & OffBoard)) ? int16_t(step) : 0;
 }
 
-// The side to move's king on king is in check exactly as AnalyseChecksAndPins
-// counts checkers: an enemy pawn or knight on a square that attacks it, or
-// an enemy slider of the line first met along one of its rays.
-static bool KingInCheck(Square king, int side) {
-  const int enemy = 1 - side;
-  const PieceCode pawn = PieceCode(PawnBit | enemy), knight = PieceCode(KnightBit | enemy);
-  for (int i = 0; i < 2; ++i) {
-    const Square t = pawnCaptureTargets[side][king][i];
-    if (t != 0 && board[t] == pawn) return true;
-  }
-  for (int i = 0; i < 8 && knightTargets[king][i] != 0; ++i)
-    if (board[knightTargets[king][i]] == knight) return true;
-  // The frame stops every walk: it is no slider.
-  for (int i = 0; i < 4; ++i) {
-    int t = king + diagonalOffsets[i];
-    while (board[t] == EmptySquare) t += diagonalOffsets[i];
-    if ((board[t] & BishopOrQueen) && (board[t] & ColourBit) == enemy) return true;
-  }
-  for (int i = 0; i < 4; ++i) {
-    int t = king + orthogonalOffsets[i];
-    while (board[t] == EmptySquare) t += orthogonalOffsets[i];
-    if ((board[t] & RookOrQueen) && (board[t] & ColourBit) == enemy) return true;
-  }
-  return false;
-}
-
 // True when the side to move, its king on the board, is not in check and a
 // piece other than the king has a legal move: the position then scores its
 // material, which is all a stand-pat cut needs.  False says nothing.
 static bool PlainPositionWithoutAnalysis(int side) {
   const Square king = kingSquare[side];
-  if (king >= BoardSize || board[king] != PieceCode(KingBit | side) || KingInCheck(king, side)) return false;
+  if (king >= BoardSize || board[king] != PieceCode(KingBit | side) || KingIsChecked(king, side)) return false;
   const int pieces = pieceCount[side] < MaxPieces ? pieceCount[side] : MaxPieces;
   for (int i = 0; i < pieces; ++i) {
     const PieceEntry& entry = pieceList[side][i];

@@ -29,6 +29,14 @@ inline bool Precedes(const OrderContext& context, const Move& a, const Move& b) 
   return context.history[a.from][a.to] > context.history[b.from][b.to];
 }
 
+// The order key of a move (see ComputeOrderKeys): Precedes(a, b) exactly
+// when OrderKey(a) > OrderKey(b).
+inline uint64_t OrderKey(const OrderContext& context, const Move& m) {
+  const uint64_t key = uint64_t(255 - board[m.from]) << 16 | context.history[m.from][m.to];
+  const uint64_t material = uint64_t(m.promotion) << 32 | uint64_t(m.captured) << 24;
+  return key | (m.to == context.lastTarget ? uint64_t(1) << 40 : material);
+}
+
 }  // namespace
 
 bool CompareMoves(const Move& a, const Move& b) { return Precedes(CurrentContext(), a, b); }
@@ -63,14 +71,22 @@ void SortMoves(Move* list, int count) {
   }
 }
 
+// The comparisons by the moves' order keys, computed from the history as it
+// is now: a number each, compared without the branches of Precedes.  The
+// left child stands in for a missing right one, so that no move past the
+// heap is read and the choice needs no branch.
 void SiftBest(Move* list, int index, int last) {
   const OrderContext context = CurrentContext();
-  Move moving = list[index];
+  const Move moving = list[index];
+  const uint64_t movingKey = OrderKey(context, moving);
   for (;;) {
     int child = 2 * index + 1;
     if (child > last) break;
-    if (child + 1 <= last && Precedes(context, list[child + 1], list[child])) child++;
-    if (!Precedes(context, list[child], moving)) break;
+    const int right = child < last ? child + 1 : child;
+    const uint64_t leftKey = OrderKey(context, list[child]);
+    const uint64_t rightKey = OrderKey(context, list[right]);
+    child = rightKey > leftKey ? right : child;
+    if ((rightKey > leftKey ? rightKey : leftKey) <= movingKey) break;
     list[index] = list[child];
     index = child;
   }
@@ -79,15 +95,8 @@ void SiftBest(Move* list, int index, int last) {
 
 void ComputeOrderKeys(const Move* list, int count, uint64_t* keys) {
   const OrderContext context = CurrentContext();
-  for (int i = 0; i < count; ++i) {
-    const Move& m = list[i];
-    uint64_t key = uint64_t(255 - board[m.from]) << 16 | context.history[m.from][m.to];
-    if (m.to == context.lastTarget)
-      key |= uint64_t(1) << 40;
-    else
-      key |= uint64_t(m.promotion) << 32 | uint64_t(m.captured) << 24;
-    keys[i] = key;
-  }
+  for (int i = 0; i < count; ++i) keys[i] = OrderKey(context, list[i]);
+  keys[count] = 0;
 }
 
 void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
@@ -96,7 +105,9 @@ void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
   for (;;) {
     int child = 2 * index + 1;
     if (child > last) break;
-    if (child + 1 <= last && keys[child + 1] > keys[child]) child++;
+    // The right child when there is one and its key is larger, without a
+    // branch: the key after the last is always there to be read.
+    child += int(child < last) & int(keys[child + 1] > keys[child]);
     if (keys[child] <= movingKey) break;
     list[index] = list[child];
     keys[index] = keys[child];

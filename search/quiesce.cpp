@@ -97,7 +97,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
   // comparison.  The heap gives a move with the largest key first; when that
   // move is the only one with it, it is searched before the heap is built,
   // and most nodes are done with it.
-  uint64_t keys[MoveBufferSize];
+  uint64_t keys[MoveBufferSize + 1];
   int top = 0;
   if (count > 1) {
     ComputeOrderKeys(list, count, keys);

@@ -274,7 +274,7 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
     // gives a move with the largest key first: when no other move has that
     // key, the move is searched before the heap is built (and at a node cut
     // off by it, the heap is never built).
-    uint64_t keys[MoveBufferSize];
+    uint64_t keys[MoveBufferSize + 1];
     const bool keyed = depth == 1;
     bool topSearched = false;
     if (keyed) {

@@ -167,6 +167,7 @@ TEST_F(OrderingTest, UniqueLargestKeyIsTheHeapsFirstPick) {
       const int unique = UniqueLargestKey(keys.data(), count);
       const uint64_t largest = *std::max_element(keys.begin(), keys.end());
       EXPECT_EQ(unique < 0, std::count(keys.begin(), keys.end(), largest) > 1);
+      keys.push_back(0);  // the sift reads the key after the last
       for (int k = count / 2 - 1; k >= 1; --k) SiftBestByKey(list.data(), keys.data(), k, count - 1);
       if (count > 1) SiftBestByKey(list.data(), keys.data(), 0, count - 1);
       if (unique >= 0) {
