@@ -127,6 +127,203 @@ static bool SearchLaterMove(const Move& move, int depth, Score alpha, Score beta
   return improved;
 }
 
+namespace {
+
+// The table's word on a node, with its move checked against the position.
+struct TableWord {
+  int8_t draft;  // -1: no usable entry
+  Score value;
+  uint8_t flag;
+  uint32_t nodeCount;
+  Move move;
+};
+
+// One node's search after its table cut-off test: its window, the best value
+// and move so far, and the moves already searched before the generated ones.
+struct NodeSearch {
+  int depth;
+  Score alpha, beta;
+  Score best;
+  Move bestMove;
+  bool first;  // no move searched yet
+  bool haveStored;
+  Move stored;
+  const TableWord* table;
+  PathMove*& slot;
+};
+
+// How a step of the node's moves ended.
+enum class NodeStep { GoOn, CutOff, Stopped, NoMoves };
+
+// The table entry of the position; a stored move that does not fit the
+// position is reported and counted, and the entry is not used.
+inline void ReadTable(TableWord& word) {
+  word = {-1, 0, 0, 0, NoMove};
+  ProbeResult hit;
+  if (!ProbeTable(hit)) return;
+  if (TableMoveIsPlausible(hit.move)) {
+    word = {hit.draft, hit.value, hit.flag, hit.nodeCount, hit.move};
+    return;
+  }
+  MoveText text;
+  SetCaptureSeparator();
+  WriteMoveText(hit.move, text);
+  Print("Illegal move: %s\n", text);
+  Print("Error (Illegal move): %s\n", text);
+  searchStats.illegalTableMoves++;
+}
+
+// An entry searched deep enough ends the node or narrows its window: true,
+// with the node's value, when it ends the node.
+inline bool TableEndsNode(int depth, const TableWord& word, Score origAlpha, Score& alpha, Score& beta,
+                          PathMove*& slot, Score& value) {
+  if (depth > word.draft) return false;
+  if (keepMethod == KeepBigAll) {
+    searchStats.nodeCredit += word.nodeCount;
+    searchStats.nodes += word.nodeCount;
+  }
+  if (word.flag != Exact) {
+    if (word.flag == LowerBound) {
+      alpha = origAlpha > word.value ? origAlpha : word.value;
+    } else if (word.value < beta) {
+      beta = word.value;
+    }
+    if (alpha < beta) return false;
+  }
+  searchStats.leafNodes++;
+  searchStats.nodes++;
+  ReplaceByTableMove(slot, word.move);
+  value = word.value;
+  return true;
+}
+
+// The move searched now: with the full window when it is the node's first,
+// else with a null window first.  Cuts the node off at beta.
+inline NodeStep SearchNodeMove(NodeSearch& node, const Move& m) {
+  bool improved = true;
+  if (node.first) {
+    node.best = SearchFirstMove(m, node.depth, node.alpha, node.beta, node.slot);
+    node.first = false;
+  } else {
+    improved = SearchLaterMove(m, node.depth, node.alpha, node.beta, node.best, node.slot);
+  }
+  if (stopSearch) return NodeStep::Stopped;
+  if (improved) {
+    node.bestMove = m;
+    if (node.best >= node.beta) return NodeStep::CutOff;
+    if (node.best > node.alpha) node.alpha = node.best;
+  }
+  return NodeStep::GoOn;
+}
+
+// The stored variation's move first: the line of the last iteration.
+inline NodeStep SearchStoredLine(NodeSearch& node) {
+  if (node.slot == nullptr) return NodeStep::GoOn;
+  PathMove* line = node.slot;
+  if (line->text[0] == '.') UnmarkLine(line);
+  node.haveStored = true;
+  node.stored = line->move;
+  PlayMove(node.stored);
+  node.best = Score(-Search(node.depth - 1, Score(-node.beta), Score(-node.alpha), line->next));
+  UnmakeMove();
+  node.bestMove = node.stored;
+  if (stopSearch) return NodeStep::Stopped;
+  if (node.best >= node.beta) return NodeStep::CutOff;
+  if (node.best > node.alpha) node.alpha = node.best;
+  node.first = false;
+  return NodeStep::GoOn;
+}
+
+// The table's move next, unless it was the stored one.
+inline NodeStep SearchTableMove(NodeSearch& node) {
+  const TableWord& word = *node.table;
+  if (word.draft < 0 || (node.haveStored && SameMove(word.move, node.stored))) return NodeStep::GoOn;
+  if (node.first) {
+    node.best = SearchFirstMove(word.move, node.depth, node.alpha, node.beta, node.slot);
+    node.bestMove = word.move;
+    if (stopSearch) return NodeStep::Stopped;
+  } else {
+    const bool improved = SearchLaterMove(word.move, node.depth, node.alpha, node.beta, node.best, node.slot);
+    if (stopSearch) return NodeStep::Stopped;
+    if (improved) node.bestMove = word.move;
+  }
+  if (node.best >= node.beta) return NodeStep::CutOff;
+  if (node.best > node.alpha) node.alpha = node.best;
+  node.first = false;
+  return NodeStep::GoOn;
+}
+
+inline bool SearchedBefore(const NodeSearch& node, const Move& m) {
+  return (node.haveStored && SameMove(m, node.stored)) || (node.table->draft >= 0 && SameMove(m, node.table->move));
+}
+
+// The generated moves in the order of the heap, leaving out those searched
+// before.  Children of a depth-1 node are horizon nodes and leave the history
+// as it is, so the order keys stand for the comparison there.  The heap gives
+// a move with the largest key first: when no other move has that key, the
+// move is searched before the heap is built (and at a node cut off by it, the
+// heap is never built).  Without a legal move the node's value is the mate
+// or stalemate score, in best.
+inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  if (count == 0) {
+    searchStats.leafNodes++;
+    searchStats.interiorNodes--;
+    const bool mated = IsAttacked(kingSquare[sideToMove], sideToMove ^ 1);
+    node.best = mated ? Score(-(MateValue - (ply - startPly))) : Score(0);
+    return NodeStep::NoMoves;
+  }
+  uint64_t keys[MoveBufferSize + 1];
+  const bool keyed = node.depth == 1;
+  bool topSearched = false;
+  if (keyed) {
+    ComputeOrderKeys(list, count, keys);
+    const int top = UniqueLargestKey(keys, count);
+    if (top >= 0 && !SearchedBefore(node, list[top])) {
+      const NodeStep step = SearchNodeMove(node, list[top]);
+      if (step != NodeStep::GoOn || count == 1) {
+        FreeMoveList(list);
+        return step == NodeStep::Stopped ? step : NodeStep::CutOff;
+      }
+      topSearched = true;
+    }
+  }
+  for (int k = count / 2 - 1; k >= 1; --k) {
+    if (keyed)
+      SiftBestByKey(list, keys, k, count - 1);
+    else
+      SiftBest(list, k, count - 1);
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    if (i > 0) {
+      if (keyed)
+        SiftBestByKey(list, keys, 0, i);
+      else
+        SiftBest(list, 0, i);
+    }
+    const Move m = list[0];
+    // The heap's first move may be the one searched above.
+    const bool searched = (i == count - 1 && topSearched) || SearchedBefore(node, m);
+    if (!searched) {
+      const NodeStep step = SearchNodeMove(node, m);
+      if (step != NodeStep::GoOn) {
+        FreeMoveList(list);
+        return step;
+      }
+    }
+    if (i > 0) {
+      list[0] = list[i];
+      keys[0] = keys[i];
+    }
+  }
+  FreeMoveList(list);
+  return NodeStep::GoOn;
+}
+
+}  // namespace
+
 Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
   const Score origAlpha = alpha;
   const uint32_t nodesAtEntry = searchStats.nodes;
@@ -139,58 +336,15 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
     return 0;
   }
 
-  // table
-  int8_t probeDraft = -1;
-  Score probeValue = 0;
-  uint8_t probeFlag = 0;
-  uint32_t probeExtra = 0;
-  Move tableMove = NoMove;
-  ProbeResult hit;
-  if (ProbeTable(hit)) {
-    if (TableMoveIsPlausible(hit.move)) {
-      probeDraft = hit.draft;
-      probeValue = hit.value;
-      probeFlag = hit.flag;
-      probeExtra = hit.nodeCount;
-      tableMove = hit.move;
-    } else {
-      MoveText text;
-      SetCaptureSeparator();
-      WriteMoveText(hit.move, text);
-      Print("Illegal move: %s\n", text);
-      Print("Error (Illegal move): %s\n", text);
-      searchStats.illegalTableMoves++;
-    }
-  }
-
-  // table cut-off?
-  if (depth <= probeDraft) {
-    if (keepMethod == KeepBigAll) {
-      searchStats.nodeCredit += probeExtra;
-      searchStats.nodes += probeExtra;
-    }
-    if (probeFlag == Exact) {
-      searchStats.leafNodes++;
-      searchStats.nodes++;
-      ReplaceByTableMove(slot, tableMove);
-      return probeValue;
-    }
-    if (probeFlag == LowerBound) {
-      alpha = origAlpha > probeValue ? origAlpha : probeValue;
-    } else if (probeValue < beta) {
-      beta = probeValue;
-    }
-    if (alpha >= beta) {
-      searchStats.leafNodes++;
-      searchStats.nodes++;
-      ReplaceByTableMove(slot, tableMove);
-      return probeValue;
-    }
-  }
+  // table, and its cut-off
+  TableWord table;
+  ReadTable(table);
+  Score tableValue;
+  if (TableEndsNode(depth, table, origAlpha, alpha, beta, slot, tableValue)) return tableValue;
 
   // horizon?
   if (depth <= 0 || ply >= HorizonPly) {
-    Score r = Quiesce(alpha, beta, slot, probeDraft, probeValue, probeFlag, probeExtra);
+    Score r = Quiesce(alpha, beta, slot, table.draft, table.value, table.flag, table.nodeCount);
     MarkQuiesceLine(slot);
     return r;
   }
@@ -198,129 +352,15 @@ Score Search(int depth, Score alpha, Score beta, PathMove*& slot) {
   searchStats.interiorNodes++;
   searchStats.nodes++;
 
-  bool first = true;
-  Score best = 0;
-  Move bestMove = NoMove;
-  bool haveStored = false;
-  Move stored = NoMove;
+  // the stored variation, the table move, the generated moves
+  NodeSearch node = {depth, alpha, beta, 0, NoMove, true, false, NoMove, &table, slot};
+  NodeStep step = SearchStoredLine(node);
+  if (step == NodeStep::GoOn) step = SearchTableMove(node);
+  if (step == NodeStep::GoOn) step = SearchGeneratedMoves(node);
+  if (step == NodeStep::Stopped) return -Infinity;
+  if (step == NodeStep::NoMoves) return node.best;
 
-  // stored variation first
-  if (slot != nullptr) {
-    PathMove* line = slot;
-    if (line->text[0] == '.') UnmarkLine(line);
-    haveStored = true;
-    stored = line->move;
-    PlayMove(stored);
-    best = Score(-Search(depth - 1, Score(-beta), Score(-alpha), line->next));
-    UnmakeMove();
-    bestMove = stored;
-    if (stopSearch) return -Infinity;
-    if (best >= beta) goto endOfNode;
-    if (best > alpha) alpha = best;
-    first = false;
-  }
-
-  // table move next
-  if (probeDraft >= 0 && !(haveStored && SameMove(tableMove, stored))) {
-    if (first) {
-      best = SearchFirstMove(tableMove, depth, alpha, beta, slot);
-      bestMove = tableMove;
-      if (stopSearch) return -Infinity;
-    } else {
-      const bool improved = SearchLaterMove(tableMove, depth, alpha, beta, best, slot);
-      if (stopSearch) return -Infinity;
-      if (improved) bestMove = tableMove;
-    }
-    if (best >= beta) goto endOfNode;
-    if (best > alpha) alpha = best;
-    first = false;
-  }
-
-  {
-    Move* list = nullptr;
-    int count = 0;
-    GenerateMoves(list, count);
-    if (count == 0) {
-      searchStats.leafNodes++;
-      searchStats.interiorNodes--;
-      if (IsAttacked(kingSquare[sideToMove], sideToMove ^ 1)) return Score(-(MateValue - (ply - startPly)));
-      return 0;
-    }
-
-    // One move of the list searched: 1 when it cuts the node off, -1 after a
-    // stop, else 0.
-    auto searchMove = [&](const Move& m) {
-      bool improved = true;
-      if (first) {
-        best = SearchFirstMove(m, depth, alpha, beta, slot);
-        first = false;
-      } else {
-        improved = SearchLaterMove(m, depth, alpha, beta, best, slot);
-      }
-      if (stopSearch) return -1;
-      if (improved) {
-        bestMove = m;
-        if (best >= beta) return 1;
-        if (best > alpha) alpha = best;
-      }
-      return 0;
-    };
-    auto searchedBefore = [&](const Move& m) {
-      return (haveStored && SameMove(m, stored)) || (probeDraft >= 0 && SameMove(m, tableMove));
-    };
-
-    // Children of a depth-1 node are horizon nodes and leave the history as
-    // it is, so the order keys stand for the comparison there.  The heap
-    // gives a move with the largest key first: when no other move has that
-    // key, the move is searched before the heap is built (and at a node cut
-    // off by it, the heap is never built).
-    uint64_t keys[MoveBufferSize + 1];
-    const bool keyed = depth == 1;
-    bool topSearched = false;
-    if (keyed) {
-      ComputeOrderKeys(list, count, keys);
-      const int top = UniqueLargestKey(keys, count);
-      if (top >= 0 && !searchedBefore(list[top])) {
-        const int outcome = searchMove(list[top]);
-        if (outcome != 0 || count == 1) {
-          FreeMoveList(list);
-          if (outcome < 0) return -Infinity;
-          goto endOfNode;
-        }
-        topSearched = true;
-      }
-    }
-    auto sift = [&](int index, int last) {
-      if (keyed)
-        SiftBestByKey(list, keys, index, last);
-      else
-        SiftBest(list, index, last);
-    };
-    auto takeLast = [&](int i) {
-      list[0] = list[i];
-      keys[0] = keys[i];
-    };
-    for (int k = count / 2 - 1; k >= 1; --k) sift(k, count - 1);
-    for (int i = count - 1; i >= 0; --i) {
-      if (i > 0) sift(0, i);
-      const Move m = list[0];
-      // The heap's first move may be the one searched above.
-      const bool searched = (i == count - 1 && topSearched) || searchedBefore(m);
-      if (!searched) {
-        const int outcome = searchMove(m);
-        if (outcome != 0) {
-          FreeMoveList(list);
-          if (outcome < 0) return -Infinity;
-          goto endOfNode;
-        }
-      }
-      if (i > 0) takeLast(i);
-    }
-    FreeMoveList(list);
-  }
-
-endOfNode:
-  AddHistory(bestMove, depth);
-  StoreEntry(depth, best, origAlpha, beta, bestMove, nodesAtEntry);
-  return best;
+  AddHistory(node.bestMove, depth);
+  StoreEntry(depth, node.best, origAlpha, beta, node.bestMove, nodesAtEntry);
+  return node.best;
 }

@@ -239,35 +239,77 @@ int ClampDepth(int64_t depth) { return depth < 1 ? 1 : depth > DeepestSearch ? D
 
 }  // namespace
 
-void CommandGo(const char* p) {
-  GoLimits limits = {DeepestSearch, 0, false, false};
-  constexpr int MaxListedMoves = MoveBufferSize;
-  static char listedMoves[MaxListedMoves][8];  // the words after searchmoves
-  int listedCount = 0;
-  GoClock clock = {{-1, -1}, {-1, -1}, -1, -1, 0, 0};
-  bool limited = false;     // any limit or clock given
-  bool searchLimit = false; // depth, nodes or mate given
+namespace {
+
+// What one "go" asks for.
+struct GoRequest {
+  GoLimits limits;
+  GoClock clock;
+  char listedMoves[MoveBufferSize][8];  // the words after searchmoves
+  int listedCount;
+  bool limited;      // any limit or clock given
+  bool searchLimit;  // depth, nodes or mate given
+  int64_t perftDepth;  // -1: no perft
+};
+
+// The moves after searchmoves: the words that look like one, up to the next go word.
+void ReadSearchMoves(const char*& p, GoRequest& go) {
+  char word[64];
+  const char* look = p;
+  while (NextWord(look, word, sizeof word) && strlen(word) >= 4 && word[0] >= 'a' && word[0] <= 'h' &&
+         word[1] >= '1' && word[1] <= '8') {
+    p = look;
+    if (go.listedCount < MoveBufferSize) {
+      strncpy(go.listedMoves[go.listedCount], word, 7);
+      go.listedMoves[go.listedCount++][7] = '\0';
+    }
+  }
+}
+
+// A go word with its number.
+void TakeNumberWord(const char* word, int64_t value, GoRequest& go) {
+  if (value < 0) value = 0;  // a clock already run out counts as empty
+  if (SameText(word, "depth")) {
+    go.limits.depth = ClampDepth(value);
+    go.searchLimit = true;
+  } else if (SameText(word, "nodes")) {
+    go.limits.nodes = value > 0 ? value : 1;
+    go.searchLimit = true;
+  } else if (SameText(word, "mate")) {
+    // A mate in N moves lies at most 2N - 1 plies deep.
+    go.limits.depth = ClampDepth(2 * (value > 0 ? value : 1) - 1);
+    go.searchLimit = true;
+  } else if (SameText(word, "wtime")) {
+    go.clock.time[White] = value;
+  } else if (SameText(word, "btime")) {
+    go.clock.time[Black] = value;
+  } else if (SameText(word, "winc")) {
+    go.clock.increment[White] = value;
+  } else if (SameText(word, "binc")) {
+    go.clock.increment[Black] = value;
+  } else if (SameText(word, "movestogo")) {
+    go.clock.movesToGo = value;
+  } else if (SameText(word, "movetime")) {
+    go.clock.moveTime = value;
+  }
+  go.limited = true;
+}
+
+// The words of a go; an unknown word or a word without its number is named
+// in an info string and left out.  Stops at perft, which is run at once.
+void ReadGoWords(const char* p, GoRequest& go) {
   char word[64];
   while (NextWord(p, word, sizeof word)) {
     if (SameText(word, "infinite")) {
-      limits.infinite = true;
+      go.limits.infinite = true;
       continue;
     }
     if (SameText(word, "ponder")) {
-      limits.ponder = true;
+      go.limits.ponder = true;
       continue;
     }
     if (SameText(word, "searchmoves")) {
-      // The moves are the words that look like one, up to the next go word.
-      const char* look = p;
-      while (NextWord(look, word, sizeof word) && strlen(word) >= 4 && word[0] >= 'a' && word[0] <= 'h' &&
-             word[1] >= '1' && word[1] <= '8') {
-        p = look;
-        if (listedCount < MaxListedMoves) {
-          strncpy(listedMoves[listedCount], word, 7);
-          listedMoves[listedCount++][7] = '\0';
-        }
-      }
+      ReadSearchMoves(p, go);
       continue;
     }
     static const char* const numberWords[] = {"depth", "nodes", "mate",      "perft",   "wtime",
@@ -287,60 +329,56 @@ void CommandGo(const char* p) {
     }
     p = look;
     if (SameText(word, "perft")) {
-      EnsureGame();
-      RunPerft(value);
+      go.perftDepth = value;
       return;
     }
-    if (value < 0) value = 0;  // a clock already run out counts as empty
-    if (SameText(word, "depth")) {
-      limits.depth = ClampDepth(value);
-      searchLimit = true;
-    } else if (SameText(word, "nodes")) {
-      limits.nodes = value > 0 ? value : 1;
-      searchLimit = true;
-    } else if (SameText(word, "mate")) {
-      // A mate in N moves lies at most 2N - 1 plies deep.
-      limits.depth = ClampDepth(2 * (value > 0 ? value : 1) - 1);
-      searchLimit = true;
-    } else if (SameText(word, "wtime")) {
-      clock.time[White] = value;
-    } else if (SameText(word, "btime")) {
-      clock.time[Black] = value;
-    } else if (SameText(word, "winc")) {
-      clock.increment[White] = value;
-    } else if (SameText(word, "binc")) {
-      clock.increment[Black] = value;
-    } else if (SameText(word, "movestogo")) {
-      clock.movesToGo = value;
-    } else if (SameText(word, "movetime")) {
-      clock.moveTime = value;
-    }
-    limited = true;
+    TakeNumberWord(word, value, go);
   }
-  EnsureGame();
-  // Only the legal moves of searchmoves are searched; none at all leaves
-  // every move.
+}
+
+// Only the legal moves of searchmoves are searched; none at all leaves every move.
+void FilterRootMoves(const GoRequest& go) {
   rootMoveFilterCount = 0;
-  for (int i = 0; i < listedCount; ++i) {
+  for (int i = 0; i < go.listedCount; ++i) {
     Move move;
-    if (FindLegalMove(listedMoves[i], move))
+    if (FindLegalMove(go.listedMoves[i], move))
       rootMoveFilter[rootMoveFilterCount++] = move;
     else
-      SendFormatted("info string searchmoves: %s is no legal move here; ignored\n", listedMoves[i]);
+      SendFormatted("info string searchmoves: %s is no legal move here; ignored\n", go.listedMoves[i]);
   }
+}
+
+}  // namespace
+
+void CommandGo(const char* p) {
+  static GoRequest go;
+  go.limits = {DeepestSearch, 0, false, false};
+  go.clock = {{-1, -1}, {-1, -1}, -1, -1, 0, 0};
+  go.listedCount = 0;
+  go.limited = false;
+  go.searchLimit = false;
+  go.perftDepth = -1;
+  ReadGoWords(p, go);
+  EnsureGame();
+  if (go.perftDepth >= 0) {
+    RunPerft(go.perftDepth);
+    return;
+  }
+  FilterRootMoves(go);
   // Without a limit the search runs until "stop"; a clock of the side not to
   // move alone is no limit either.  A ponder search has no limit until
   // "ponderhit" puts its clock in force.
-  const bool timed = clock.moveTime >= 0 || clock.time[sideToMove] >= 0;
-  if (!limited || (!timed && !searchLimit) || limits.ponder) limits.infinite = true;
-  clock.movesPlayed = GameMovesPlayed();
-  clock.material = MaterialInPawns();
+  GoLimits& limits = go.limits;
+  const bool timed = go.clock.moveTime >= 0 || go.clock.time[sideToMove] >= 0;
+  if (!go.limited || (!timed && !go.searchLimit) || limits.ponder) limits.infinite = true;
+  go.clock.movesPlayed = GameMovesPlayed();
+  go.clock.material = MaterialInPawns();
   if (limits.ponder) {
-    ponderClock = clock;
+    ponderClock = go.clock;
     limits.depth = DeepestSearch;
     limits.nodes = 0;
   }
-  SetSearchTime(clock, limits.infinite, sideToMove);
+  SetSearchTime(go.clock, limits.infinite, sideToMove);
   RunSearch(limits);
 }
 

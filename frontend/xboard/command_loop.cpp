@@ -258,14 +258,8 @@ static bool LeavesAnalysisAsItIs() {
   return false;
 }
 
-static void Dispatch() {
-  for (const char* command : gameCommands)
-    if (Is(command)) EnsureXboardGame();
-  if (Is("quit")) {
-    PrintText("\ntarquen terminating!\n");
-    if (icsMode) PrintText("tellics say tarquen terminating!\n");
-    EndProcess(0);
-  }
+// Analysis, the game and its set-up: true when the word was one of them.
+static bool GameCommand() {
   if (Is("exit") && analyzeMode) {
     analyzeMode = 0;
   } else if (Is(".") && analyzeMode) {
@@ -277,22 +271,8 @@ static void Dispatch() {
       CommandGo();
   } else if (Is("new")) {
     CommandNew();
-  } else if (Is("sd")) {
-    CommandSd();
-  } else if (Is("protover")) {
-    PrintFeatures();
   } else if (Is("variant")) {
     CommandVariant();
-  } else if (Is("memory")) {
-    CommandMemory();
-  } else if (Is("cores")) {
-    CommandCores();
-  } else if (Is("ics")) {
-    icsMode = inputLine[3] != '\0' && inputLine[4] == '-' ? 0 : 1;
-  } else if (Is("told")) {
-    CommandTold();
-  } else if (Is("whispered") || Is("heardkibitz") || Is("heardshout") || Is("heardsshout") || Is("rating")) {
-    // ignored
   } else if (Is("edit")) {
     EditPosition();
     blackStartsSetup = 0;
@@ -325,29 +305,60 @@ static void Dispatch() {
     AnswerDrawOffer();
   } else if (Is("result")) {
     engineColour = Black;
-  } else if (Is("st")) {
-    CommandSt();
   } else if (Is("undo")) {
     CommandUndo();
   } else if (Is("remove")) {
     TakeBack("2");
-  } else if (Is("ping")) {
-    CommandPing();
-  } else if (Is("name")) {
-    CommandName();
   } else if (Is("analyze")) {
     // On an impossible board analyze mode starts all the same: its analysis
     // begins with the next board a game can reach.
     CommandAnalyze();
     if (SetUpImpossible()) RefuseOnImpossibleBoard("analyze");
+  } else if (Is("hard")) {
+    ponderEnabled = 1;
+  } else if (Is("easy")) {
+    ponderEnabled = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The limits of the search: depth, clocks, memory, threads, move now.
+static bool LimitCommand() {
+  if (Is("sd")) {
+    CommandSd();
+  } else if (Is("st")) {
+    CommandSt();
   } else if (Is("time")) {
     CommandTime();
   } else if (Is("level")) {
     CommandLevel();
+  } else if (Is("memory")) {
+    CommandMemory();
+  } else if (Is("cores")) {
+    CommandCores();
   } else if (Is("?")) {
     CommandMoveNow();
   } else if (Is("otim")) {
     // ignored
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The protocol itself and the chess server's commands.
+static bool SessionCommand() {
+  if (Is("protover")) {
+    PrintFeatures();
+  } else if (Is("xboard")) {
+    xboardMode = 1;
+    // A GUI asks for thinking lines with "post" when it shows them; one
+    // that never asks may read them as moves.  Typed at the console the
+    // engine thinks aloud.
+    if (!thinkingChosen) postThinking = 0;
+    PrintText("feature done=0\n");
   } else if (Is("post")) {
     postThinking = 1;
     thinkingChosen = 1;
@@ -356,24 +367,34 @@ static void Dispatch() {
     postThinking = 0;
     thinkingChosen = 1;
     PrintText("Thinking output (pv lines) is off\n");
-  } else if (Is("random")) {
-    // ignored
-  } else if (Is("xboard")) {
-    xboardMode = 1;
-    // A GUI asks for thinking lines with "post" when it shows them; one
-    // that never asks may read them as moves.  Typed at the console the
-    // engine thinks aloud.
-    if (!thinkingChosen) postThinking = 0;
-    PrintText("feature done=0\n");
-  } else if (Is("hard")) {
-    ponderEnabled = 1;
-  } else if (Is("easy")) {
-    ponderEnabled = 0;
-  } else if (Is("computer") || Is("accepted") || Is("rejected")) {
+  } else if (Is("ping")) {
+    CommandPing();
+  } else if (Is("name")) {
+    CommandName();
+  } else if (Is("ics")) {
+    icsMode = inputLine[3] != '\0' && inputLine[4] == '-' ? 0 : 1;
+  } else if (Is("told")) {
+    CommandTold();
+  } else if (Is("whispered") || Is("heardkibitz") || Is("heardshout") || Is("heardsshout") || Is("rating") ||
+             Is("random") || Is("computer") || Is("accepted") || Is("rejected")) {
     // ignored
   } else {
-    MoveOrUnknown();
+    return false;
   }
+  return true;
+}
+
+// One command word: a game that its command acts on is prepared first;
+// anything that is no command is a move or unknown.
+static void Dispatch() {
+  for (const char* command : gameCommands)
+    if (Is(command)) EnsureXboardGame();
+  if (Is("quit")) {
+    PrintText("\ntarquen terminating!\n");
+    if (icsMode) PrintText("tellics say tarquen terminating!\n");
+    EndProcess(0);
+  }
+  if (!GameCommand() && !LimitCommand() && !SessionCommand()) MoveOrUnknown();
 }
 
 // The "a2a3" held back by the dispatch, played as the move it is.
