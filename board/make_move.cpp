@@ -109,6 +109,76 @@ inline int CastlingBonus() {
 
 namespace {
 
+// Game record: the text is written only for a move not yet recorded here.
+template <bool WriteText>
+inline void RecordMove(PlyRecord& before, const Move m, uint16_t next) {
+  if (ply < recordedMoves && SameMove(before.move, m)) {
+    ply = next;
+    return;
+  }
+  if (WriteText) {
+    SetCaptureSeparator();
+    WriteMoveText(m, before.moveText);
+    before.textPending = 0;
+  } else {
+    before.textMover = board[m.from];
+    before.textContext = MoveTextContext();
+    before.textPending = 1;
+  }
+  before.move = m;
+  ply = next;
+  recordedMoves = next;
+}
+
+// The captured piece leaves (o: its colour).
+inline void TakeVictim(const Move m, int o, HashKey& key, SumOffsets& offsets) {
+  if (m.flags & EnPassant) {
+    const Square v = pawnPushTargets[o][m.to].single;
+    const PieceCode victim = board[v];
+    material[o] -= pieceValue[victim & 127];
+    board[v] = EmptySquare;
+    RemoveFromList(o, v);
+    XorPieceKey(key, PieceCode(PawnBit | o), v);
+    positional[o] = int16_t(positional[o] - EvalValue(PieceCode(PawnBit | o), v));
+  } else {
+    const PieceCode victim = board[m.to];
+    material[o] -= pieceValue[victim & 127];
+    RemoveFromList(o, m.to);
+    positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
+    XorPieceKey(key, victim, m.to);
+    offsets.positional[o] = int16_t(offsets.positional[o] - 1);
+  }
+}
+
+// The rook of a castling move, with the castling bonus (the king moves with
+// the move itself).
+inline void MoveCastlingRook(const Move m, int c, HashKey& key, SumOffsets& offsets) {
+  const bool kingSide = (m.flags & CastleKingSide) != 0;
+  const Square rookFrom = kingSide ? (c == White ? H1 : H8) : (c == White ? A1 : A8);
+  const Square rookTo = kingSide ? (c == White ? F1 : F8) : (c == White ? D1 : D8);
+  const PieceCode rook = PieceCode(RookBit | c);
+  const int bonus = kingSide ? CastlingBonus() : CastlingBonus() / 2;
+  ShiftPiece(c, rookFrom, rookTo);
+  positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
+  XorPieceKey(key, rook, rookFrom);
+  XorPieceKey(key, rook, rookTo);
+  offsets.positional[c] = int16_t(offsets.positional[c] + bonus);
+}
+
+// The pawn becomes the promotion piece in its list slot; returns that piece.
+inline PieceCode Promote(const Move m, int c, PieceCode pawn, HashKey& key) {
+  const PieceCode r = m.promotion;
+  material[c] += pieceValue[r & 127] - pieceValue[pawn & 127];
+  const uint8_t promoted = pieceIndex[m.from];
+  pieceList[c][promoted].piece = r;
+  officerSlots[c] = uint16_t((officerSlots[c] & ~(1u << promoted)) | (unsigned(IsOfficer(r)) << promoted));
+  board[m.from] = r;
+  positional[c] = int16_t(positional[c] + EvalValue(r, m.to) - EvalValue(pawn, m.to));
+  XorPieceKey(key, r, m.to);
+  XorPieceKey(key, pawn, m.to);
+  return r;
+}
+
 // WriteText: the game's moves get their text at once; the searches' moves
 // (and perft's) only note what it will be, since it is read only when a
 // take-back prints a ply of the game.  Track: trackSumDrift is set, so the
@@ -132,23 +202,7 @@ inline void PlayOnBoard(const Move m) {
 
   lastTarget = m.to;
 
-  // Game record: the text is written only for a move not yet recorded here.
-  if (p < recordedMoves && SameMove(before.move, m)) {
-    ply = n;
-  } else {
-    if (WriteText) {
-      SetCaptureSeparator();
-      WriteMoveText(m, before.moveText);
-      before.textPending = 0;
-    } else {
-      before.textMover = board[m.from];
-      before.textContext = MoveTextContext();
-      before.textPending = 1;
-    }
-    before.move = m;
-    ply = n;
-    recordedMoves = n;
-  }
+  RecordMove<WriteText>(before, m, n);
 
   CastlingRights rights = before.castling;
   HashKey key = before.key;
@@ -171,51 +225,9 @@ inline void PlayOnBoard(const Move m) {
     rights = kept;
   }
 
-  // The captured piece leaves.
-  if (m.flags & EnPassant) {
-    const Square v = pawnPushTargets[o][m.to].single;
-    const PieceCode victim = board[v];
-    material[o] -= pieceValue[victim & 127];
-    board[v] = EmptySquare;
-    RemoveFromList(o, v);
-    XorPieceKey(key, PieceCode(PawnBit | o), v);
-    positional[o] = int16_t(positional[o] - EvalValue(PieceCode(PawnBit | o), v));
-  } else if (m.flags & Capture) {
-    const PieceCode victim = board[m.to];
-    material[o] -= pieceValue[victim & 127];
-    RemoveFromList(o, m.to);
-    positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
-    XorPieceKey(key, victim, m.to);
-    offsets.positional[o] = int16_t(offsets.positional[o] - 1);
-  }
-
-  // The rook of a castling move (the king moves below).
-  if (m.flags & (CastleKingSide | CastleQueenSide)) {
-    const bool kingSide = (m.flags & CastleKingSide) != 0;
-    const Square rookFrom = kingSide ? (c == White ? H1 : H8) : (c == White ? A1 : A8);
-    const Square rookTo = kingSide ? (c == White ? F1 : F8) : (c == White ? D1 : D8);
-    const PieceCode rook = PieceCode(RookBit | c);
-    const int bonus = kingSide ? CastlingBonus() : CastlingBonus() / 2;
-    ShiftPiece(c, rookFrom, rookTo);
-    positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
-    XorPieceKey(key, rook, rookFrom);
-    XorPieceKey(key, rook, rookTo);
-    offsets.positional[c] = int16_t(offsets.positional[c] + bonus);
-  }
-
-  PieceCode arriving = piece;
-  if (m.flags & Promotion) {
-    const PieceCode r = m.promotion;
-    material[c] += pieceValue[r & 127] - pieceValue[piece & 127];
-    const uint8_t promoted = pieceIndex[m.from];
-    pieceList[c][promoted].piece = r;
-    officerSlots[c] = uint16_t((officerSlots[c] & ~(1u << promoted)) | (unsigned(IsOfficer(r)) << promoted));
-    board[m.from] = r;
-    positional[c] = int16_t(positional[c] + EvalValue(r, m.to) - EvalValue(piece, m.to));
-    XorPieceKey(key, r, m.to);
-    XorPieceKey(key, piece, m.to);
-    arriving = r;
-  }
+  if (m.flags & (EnPassant | Capture)) TakeVictim(m, o, key, offsets);
+  if (m.flags & (CastleKingSide | CastleQueenSide)) MoveCastlingRook(m, c, key, offsets);
+  const PieceCode arriving = (m.flags & Promotion) ? Promote(m, c, piece, key) : piece;
 
   board[m.to] = arriving;
   board[m.from] = EmptySquare;

@@ -84,7 +84,7 @@ TEST_F(TakeBackTest, TheBoardComesBack) {
 }
 
 TEST_F(TakeBackTest, NumbersWhenBlackMovedFirst) {
-  sideToMove = Black;  // the "a2a3" set-up
+  SetSideToMove(Black);  // the "a2a3" set-up
   Play("e7e5 e2e4");
   EXPECT_EQ(Undo("2"), "Undoing move 2. e2-e4 \nUndoing move 1... e7-e5 \n");
 }
