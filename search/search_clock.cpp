@@ -3,8 +3,8 @@
 
 #include "platform/platform.h"
 #include "search/search.h"
-#include "search/search_node.h"
 #include "search/search_controls.h"
+#include "search/search_node.h"
 #include "search/threads.h"
 #include "search/time_control.h"
 

@@ -51,7 +51,6 @@ extern Move expectedReply;
 // the GUI shows.
 extern const char* ponderHint;
 
-
 // Where the running (or the last) search stands: the iteration, the root
 // move being searched, its place among the root moves, and when the search
 // started.  Kept by Think for the analysis's status line.

@@ -32,12 +32,10 @@
 #include "search/transposition.h"
 #include "search/variation.h"
 
-
 namespace {
 
 constexpr int MaxStartPly = 455;
 constexpr int DeepestDepth = 96;
-constexpr int PrintableDepth = 31;
 
 // How an iteration ended for the thread's loop.
 enum class IterationEnd { GoOn, SearchAgain, StopNow };

@@ -18,8 +18,6 @@ THREAD_OWNED int bestFoundAt = 0;
 
 namespace {
 
-constexpr int PrintableDepth = 31;
-
 // The first move of the last line shown in this search (NoMove: none yet),
 // and whether that line began with the reply a ponder search searched after.
 THREAD_OWNED Move shownMove = NoMove;

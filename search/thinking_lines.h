@@ -6,6 +6,9 @@
 
 #include "board/types.h"
 
+// The deepest iteration a thinking line shows, and a table entry's draft holds.
+constexpr int PrintableDepth = 31;
+
 // The values of the best lines of the last completed iteration, best first
 // (the lines themselves lead the root list).
 extern THREAD_OWNED Score lineValues[MoveBufferSize];

@@ -60,8 +60,8 @@ struct ClockState {
 // of 0): the move thinks on the increment, as on a fixed time per move.
 TimeLimits ClockTimeLimits(const ClockState& clock);
 // A fixed time per move, less a twentieth of it (at most MaxFixedMoveShareMs)
-// and the move overhead, of which no more than a tenth of the time is kept
-// back.  Budget and hard limit are the same: the search uses the whole time.
+// and the move overhead, of which no more than another twentieth of the time
+// is kept back.  Budget and hard limit are the same: the search uses the whole time.
 TimeLimits FixedTimeLimits(int64_t moveMs, int64_t overheadMs);
 constexpr int64_t MaxFixedMoveShareMs = 500;
 

@@ -285,10 +285,13 @@ int TableBitsWithin(int64_t megabytes, int threads) {
   if (megabytes > (int64_t(1) << 30)) megabytes = int64_t(1) << 30;
   if (threads < 1) threads = 1;
   const int64_t room = (megabytes << 20) - ProcessBytesBesideTable - BytesPerHelperThread * (threads - 1);
-  int bits = SmallestTableBits;
   // Each entry takes its 20 bytes and half a byte of tag.
-  while (bits < MaxTtBits && (int64_t(1) << (bits + 1)) * (2 * int64_t(sizeof(TranspositionEntry)) + 1) / 2 <= room)
-    ++bits;
+  return LargestTableBits(room, 2 * int64_t(sizeof(TranspositionEntry)) + 1);
+}
+
+int LargestTableBits(int64_t roomBytes, int64_t halfBytesPerEntry) {
+  int bits = SmallestTableBits;
+  while (bits < MaxTtBits && (int64_t(1) << (bits + 1)) * halfBytesPerEntry / 2 <= roomBytes) ++bits;
   return bits;
 }
 

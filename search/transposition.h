@@ -99,6 +99,10 @@ bool ReserveTranspositionTable(int bits);
 // "memory", a limit on the whole process.  Where nothing fits, the smallest.
 int TableBitsWithin(int64_t megabytes, int threads);
 constexpr int SmallestTableBits = 16;
+// The largest table (SmallestTableBits to the largest size) whose entries,
+// at halfBytesPerEntry half bytes each, fit into roomBytes; the smallest
+// where none fits.
+int LargestTableBits(int64_t roomBytes, int64_t halfBytesPerEntry);
 void BuildPackingTables();
 bool ProbeTable(ProbeResult& result);
 void StoreEntry(int depth, Score value, Score alpha, Score beta, const Move& bestMove, uint32_t nodesAtEntry);

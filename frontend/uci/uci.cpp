@@ -29,13 +29,9 @@ void CommandUci() {
 }
 
 void HandleLine() {
-  if (lineTooLong) {
-    SendLongLineNotice();
-    return;
-  }
-  const char* p = line;
+  const char* p = nullptr;
   char word[64];
-  if (!NextWord(p, word, sizeof word)) return;
+  if (!CommandWord(p, word, sizeof word)) return;
   if (strcmp(word, "uci") == 0) {
     CommandUci();
   } else if (strcmp(word, "isready") == 0) {

@@ -91,6 +91,15 @@ void SendLongLineNotice() {
   SendFormatted("info string line longer than %d characters ignored\n", MaxLineLength - 1);
 }
 
+bool CommandWord(const char*& p, char* word, size_t size) {
+  if (lineTooLong) {
+    SendLongLineNotice();
+    return false;
+  }
+  p = line;
+  return NextWord(p, word, size);
+}
+
 bool NextWord(const char*& p, char* out, size_t size) {
   while (IsBlank(*p)) ++p;
   size_t n = 0;

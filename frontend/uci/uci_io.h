@@ -37,6 +37,9 @@ void ForwardEngineOutput(ForwardKind kind);
 bool ReadLine();
 // The answer to a line marked too long: it is ignored.
 void SendLongLineNotice();
+// The command word of the line read into word, p after it; false for an
+// empty line and for a line too long (answered with the notice).
+bool CommandWord(const char*& p, char* word, size_t size);
 
 // The next word into out (cut to size - 1 characters); false when none is left.
 bool NextWord(const char*& p, char* out, size_t size);

@@ -15,8 +15,6 @@ int multiPvOption = 1;
 
 namespace {
 
-constexpr int MinHashBits = 16;
-constexpr int MaxHashBits = 27;
 constexpr int MinHashMegabytes = 1;
 constexpr int MaxHashMegabytes = 4096;
 constexpr int MaxLines = 256;  // more than any position has legal moves
@@ -211,9 +209,8 @@ OptionChange CommandSetOption(const char* p) {
 }
 
 int HashMegabytesToBits(int64_t megabytes) {
-  int bits = MinHashBits;
-  while (bits < MaxHashBits && (int64_t(sizeof(TranspositionEntry)) << (bits + 1)) <= megabytes * 1048576) ++bits;
-  return bits;
+  // The entries alone count: the size the GUI sets is the table's.
+  return LargestTableBits(megabytes * 1048576, 2 * int64_t(sizeof(TranspositionEntry)));
 }
 
 int HashBitsToMegabytes(int bits) {

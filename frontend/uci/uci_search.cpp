@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstring>
 
+#include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
 #include "board/move_text.h"
 #include "board/perft.h"
-#include "board/make_move.h"
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
@@ -100,13 +100,9 @@ void PonderHit() {
 // A command read while a search runs (or an infinite one waits for "stop").
 void HandleLineWhileSearching() {
   // A line too long to read whole is no command: the search goes on.
-  if (lineTooLong) {
-    SendLongLineNotice();
-    return;
-  }
-  const char* p = line;
+  const char* p = nullptr;
   char word[32];
-  if (!NextWord(p, word, sizeof word)) return;
+  if (!CommandWord(p, word, sizeof word)) return;
   if (strcmp(word, "isready") == 0) {
     Send("readyok\n");
   } else if (strcmp(word, "stop") == 0) {

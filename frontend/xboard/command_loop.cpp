@@ -10,13 +10,13 @@
 #include "board/position.h"
 #include "config/settings.h"
 #include "eval/piece_values.h"
-#include "frontend/xboard/command_words.h"
-#include "frontend/xboard/edit_position.h"
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
+#include "frontend/startup.h"
+#include "frontend/xboard/command_words.h"
+#include "frontend/xboard/edit_position.h"
 #include "frontend/xboard/ponder.h"
 #include "frontend/xboard/show_board.h"
-#include "frontend/startup.h"
 #include "frontend/xboard/take_back.h"
 #include "frontend/xboard/xboard_commands.h"
 #include "platform/input_queue.h"
@@ -95,7 +95,6 @@ void ResetXboardState() {
   captureSeparator = '-';
   ResetGameEndState();
 }
-
 
 // The per-ply stack must hold the game and the search below it; a game that
 // would fill it is refused, and the engine stays in force mode.

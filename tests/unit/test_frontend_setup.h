@@ -7,8 +7,8 @@
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "frontend/frontend_state.h"
-#include "frontend/xboard/edit_position.h"
 #include "frontend/startup.h"
+#include "frontend/xboard/edit_position.h"
 #include "support/test_support.h"
 
 inline Square Sq(const char* name) { return MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }

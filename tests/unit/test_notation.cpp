@@ -9,11 +9,11 @@
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
+#include "frontend/notation.h"
 #include "frontend/session.h"
+#include "frontend/startup.h"
 #include "frontend/xboard/command_loop.h"
 #include "frontend/xboard/edit_position.h"
-#include "frontend/notation.h"
-#include "frontend/startup.h"
 #include "support/test_support.h"
 #include "unit/test_frontend_setup.h"
 

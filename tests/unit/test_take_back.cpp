@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "frontend/notation.h"
 #include "frontend/session.h"
 #include "frontend/xboard/command_loop.h"
-#include "frontend/notation.h"
 #include "frontend/xboard/show_board.h"
 #include "frontend/xboard/take_back.h"
 #include "support/test_support.h"
