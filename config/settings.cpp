@@ -1,4 +1,4 @@
-// The settings file "tarquen.ini": 31 keys read at every new game.
+// The settings file "tarquen.ini": 35 keys read at every new game.
 #include "config/settings.h"
 
 #include <climits>
@@ -29,6 +29,10 @@ static const SettingValues builtInSettings = {
     0,                             // use_fifty_move_rule
     0,                             // threads
     DefaultMoveOverheadMs,         // move_overhead
+    0,                             // limit_strength
+    DefaultPlayingElo,             // elo
+    0,                             // own_book
+    "/usr/share/games/gnuchess/book.bin",  // book_file
 };
 
 SettingValues settings = builtInSettings;
@@ -118,6 +122,15 @@ static void ApplyMarker(int& field, int v, const char* message) {
   if (v != 0) PrintText(message);
 }
 
+void SetBookFile(const char* path) {
+  const size_t length = strlen(path);
+  if (length >= sizeof settings.bookFile) {
+    Print("\n[tarquen] book file name too long (over %d characters): %.32s...\n", MaxBookPathLength - 1, path);
+    return;
+  }
+  memcpy(settings.bookFile, path, length + 1);
+}
+
 void ApplySetting(const char* key, const char* valueText) {
   if (key == nullptr) return;
   const int v = ParseSettingValue(valueText != nullptr ? valueText : "");
@@ -199,6 +212,18 @@ void ApplySetting(const char* key, const char* valueText) {
     settings.moveOverhead = v < 0 ? 0 : v > MaxMoveOverheadMs ? MaxMoveOverheadMs : v;
     Print("\n[tarquen] move overhead = %d ms", settings.moveOverhead);
     PrintDefaultMark(settings.moveOverhead == DefaultMoveOverheadMs);
+  } else if (strcmp(key, "limit_strength") == 0) {
+    settings.limitStrength = v != 0 ? 1 : 0;
+    Print("\n[tarquen] limit strength = %s\n", v != 0 ? "yes" : "no");
+  } else if (strcmp(key, "elo") == 0) {
+    settings.elo = v < MinPlayingElo ? MinPlayingElo : v > MaxPlayingElo ? MaxPlayingElo : v;
+    Print("\n[tarquen] elo = %d\n", settings.elo);
+  } else if (strcmp(key, "own_book") == 0) {
+    settings.ownBook = v != 0 ? 1 : 0;
+    Print("\n[tarquen] own book = %s\n", v != 0 ? "yes" : "no");
+  } else if (strcmp(key, "book_file") == 0) {
+    SetBookFile(valueText != nullptr ? valueText : "");
+    Print("\n[tarquen] book file = %s\n", settings.bookFile);
   }
   // Any other key is ignored without a message.
 }

@@ -1,9 +1,16 @@
-// The settings file "tarquen.ini": 31 keys read at every new game.
+// The settings file "tarquen.ini": 35 keys read at every new game.
 #pragma once
 
 #include <cstdint>
 
 extern const char* const SettingsFileName;  // "tarquen.ini"
+
+// The playing strengths that a limit of strength offers, and the one it
+// plays without a setting.
+constexpr int MinPlayingElo = 1000;
+constexpr int MaxPlayingElo = 1700;
+constexpr int DefaultPlayingElo = 1500;
+constexpr int MaxBookPathLength = 1024;
 
 // Value of every key, as last read (built-in values before any reading).
 struct SettingValues {
@@ -25,6 +32,12 @@ struct SettingValues {
   int useFiftyMoveRule;
   int threads;  // search threads, 0: not set
   int moveOverhead;  // milliseconds, 0 to MaxMoveOverheadMs
+  int limitStrength;  // limit_strength: play at the level of elo
+  int elo;            // elo: the playing strength asked for, within MinPlayingElo to MaxPlayingElo
+  int ownBook;        // own_book: play the moves of bookFile while it has some
+  // book_file: a book in the polyglot format; without a setting the one of
+  // Debian's GNU Chess book package
+  char bookFile[MaxBookPathLength];
 };
 extern SettingValues settings;
 
@@ -58,5 +71,7 @@ extern bool memoryCommandEnabled;
 
 void ReadSettings(const char* fileName);
 void ApplySetting(const char* key, const char* valueText);
+// The book file's name, kept unless it is too long for the setting (which is said).
+void SetBookFile(const char* path);
 // Back to the built-in values of a fresh process (used by tests).
 void ResetSettings();

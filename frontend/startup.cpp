@@ -11,6 +11,7 @@
 #include "eval/eval_tables.h"
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
+#include "frontend/play_choice.h"
 #include "frontend/notation.h"
 #include "platform/platform.h"
 #include "search/ordering.h"
@@ -73,6 +74,7 @@ void PrepareEmptyGame() {
 
 void InitialiseGame() {
   ReadSettings(SettingsFileName);
+  StartGameChoices();
   SetSearchThreads(guiThreads > 0 ? guiThreads : settings.threads > 0 ? settings.threads : 1);
   ApplyMemoryLimit(true);
   PrepareEmptyGame();

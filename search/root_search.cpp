@@ -159,6 +159,12 @@ void SearchRootLines(int d, RootMoves& root, int lineCount, Score& resultScore) 
         rootVariations[n++] = linesBefore[kept[k]];
       }
       lineValueCount = keptCount;
+      keptLines.count = keptCount < MaxKeptLines ? keptCount : MaxKeptLines;
+      keptLines.depth = d;
+      for (int k = 0; k < keptLines.count; ++k) {
+        keptLines.moves[k] = root.moves[k];
+        keptLines.values[k] = lineValues[k];
+      }
       for (int i = 0; i < count; ++i) {
         if (isKept[i]) continue;
         root.moves[n] = movesBefore[i];

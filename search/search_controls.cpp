@@ -17,6 +17,8 @@ void (*rootMoveHook)(int depth, const Move& move, int number) = nullptr;
 int rootLineCount = 1;
 Move rootMoveFilter[MoveBufferSize];
 int rootMoveFilterCount = 0;
+uint32_t iterationNodeLimit = 0;
+THREAD_OWNED KeptLines keptLines = {0, 0, {}, {}};
 Move expectedReply = NoMove;
 SearchProgress searchProgress = {0, 0, 0, NoMove, 0.0};
 const char* ponderHint = nullptr;

@@ -42,6 +42,21 @@ extern void (*rootMoveHook)(int depth, const Move& move, int number);
 extern int rootLineCount;
 extern Move rootMoveFilter[MoveBufferSize];
 extern int rootMoveFilterCount;
+// No iteration after the first starts once the search has counted this
+// many nodes (0: no such limit): the node budget of a playing level.
+extern uint32_t iterationNodeLimit;
+// The best lines of the last completed iteration that kept several (see
+// rootLineCount), best first, on the main thread: what a playing level
+// chooses among.  Cleared by every search.
+constexpr int MaxKeptLines = 16;
+struct KeptLines {
+  int count;
+  int depth;
+  Move moves[MaxKeptLines];
+  Score values[MaxKeptLines];
+};
+extern THREAD_OWNED KeptLines keptLines;
+
 // The second move of the best line of the last search (the reply it
 // expects), NoMove when the line had none.
 extern Move expectedReply;

@@ -83,6 +83,7 @@ bool StartSearch() {
   for (PathMove*& line : rootVariations) line = nullptr;
   ClearShownLines();
   memset(&searchStats, 0, sizeof searchStats);
+  keptLines.count = 0;
   if (helper) return false;  // the main thread's depth limit comes as requestedDepth
   moveNow = 0;
   searchProgress = {0, 0, 0, NoMove, searchStartSeconds};
@@ -204,7 +205,7 @@ void RunIterations(Iterations& it, RootMoves& root, Score& resultScore) {
     iterationDepth = d;
     if (it.takeLines) overtakeDepth = d;
     ArmHardStop(d, clockStart, clockHardLimit);
-    if (!NextIterationMayStart(d)) {
+    if (!NextIterationMayStart(d) || (iterationNodeLimit != 0 && d > 1 && searchStats.nodes >= iterationNodeLimit)) {
       stopSearch = 1;
       break;
     }

@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
+#include "frontend/play_choice.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
 #include "frontend/uci/uci_io.h"
@@ -93,6 +94,7 @@ void PrepareGame() {
   preparationReport = InfoStrings(ForwardAll);
   if (transpositionTable != nullptr) ReserveGuiTable();
   ApplyGuiOptions();
+  StartGameChoices();
   PrepareEmptyGame();
   SetupInitialPosition();
   BuildPackingTables();

@@ -44,7 +44,46 @@ ValueOption valueOptions[] = {
     {"Queen Value Endgame", &SettingValues::queenValueEndgame, 0, 3600, 0, false, OptionPieceValues},
     // the clock's plan reads it at every "go"
     {"Move Overhead", &SettingValues::moveOverhead, 0, MaxMoveOverheadMs, 0, false, OptionUnchanged},
+    // the playing strength when UCI_LimitStrength is on
+    {"UCI_Elo", &SettingValues::elo, MinPlayingElo, MaxPlayingElo, 0, false, OptionUnchanged},
 };
+
+// Switches kept in the settings, the GUI's choice winning at every new game.
+struct CheckOption {
+  const char* name;
+  int SettingValues::*field;
+  int guiValue;
+  bool setByGui;
+};
+CheckOption checkOptions[] = {
+    {"UCI_LimitStrength", &SettingValues::limitStrength, 0, false},
+    {"OwnBook", &SettingValues::ownBook, 0, false},
+};
+
+// Book File: a path, which may hold blanks; taken whole from the line.
+constexpr const char* BookFileOption = "Book File";
+char guiBookFile[MaxBookPathLength];
+bool bookFileSetByGui = false;
+
+// The text after the first word "value" of a setoption line, its blanks kept
+// (but those at its ends); empty when there is none.
+void RawValue(const char* p, char* out, size_t size) {
+  out[0] = '\0';
+  const char* look = p;
+  char word[64];
+  while (NextWord(look, word, sizeof word)) {
+    if (!SameText(word, "value")) continue;
+    while (*look == ' ' || *look == '\t') ++look;
+    size_t length = strlen(look);
+    while (length > 0 && (look[length - 1] == ' ' || look[length - 1] == '\t' || look[length - 1] == '\r' ||
+                          look[length - 1] == '\n'))
+      --length;
+    if (length >= size) length = size - 1;
+    memcpy(out, look, length);
+    out[length] = '\0';
+    return;
+  }
+}
 
 struct KeepChoice {
   const char* name;
@@ -79,7 +118,9 @@ bool IsOptionName(const char* name) {
     return true;
   for (const ValueOption& option : valueOptions)
     if (SameText(name, option.name)) return true;
-  return false;
+  for (const CheckOption& option : checkOptions)
+    if (SameText(name, option.name)) return true;
+  return SameText(name, BookFileOption);
 }
 
 }  // namespace
@@ -90,6 +131,9 @@ void ApplyGuiOptions() {
   if (guiKeepChoice >= 0)
     for (int i = 0; i < 5; ++i) settings.*keepChoices[i].field = i == guiKeepChoice ? 1 : 0;
   if (guiHashBits != 0) nrTtBits = guiHashBits;
+  for (const CheckOption& option : checkOptions)
+    if (option.setByGui) settings.*option.field = option.guiValue;
+  if (bookFileSetByGui) SetBookFile(guiBookFile);
 }
 
 int TableBits() { return transpositionTable != nullptr ? indexBits + 1 : nrTtBits != 0 ? nrTtBits : 19; }
@@ -110,12 +154,17 @@ void SendOptions() {
     SendFormatted("option name %s type spin default %d min %d max %d\n", option.name, OptionDefault(option), low,
                   high);
   }
+  for (const CheckOption& option : checkOptions)
+    SendFormatted("option name %s type check default %s\n", option.name, settings.*option.field ? "true" : "false");
+  SendFormatted("option name %s type string default %s\n", BookFileOption,
+                settings.bookFile[0] != '\0' ? settings.bookFile : "<empty>");
 }
 
 // Names are compared without case.  Some names hold the word "value"
 // themselves ("Pawn Value"), so the name is the longest run of words before
 // a "value" that names an option.
 OptionChange CommandSetOption(const char* p) {
+  const char* const whole = p;
   constexpr int MaxWords = 16;
   char words[MaxWords][64];
   int count = 0;
@@ -162,6 +211,31 @@ OptionChange CommandSetOption(const char* p) {
       ponderOption = SameText(value, "true");
     } else {
       SendFormatted("info string bad value for Ponder: %s (true or false)\n", value);
+    }
+    return OptionUnchanged;
+  }
+  for (CheckOption& option : checkOptions) {
+    if (!SameText(name, option.name)) continue;
+    if (hasValue && (SameText(value, "true") || SameText(value, "false"))) {
+      option.guiValue = SameText(value, "true") ? 1 : 0;
+      option.setByGui = true;
+      settings.*option.field = option.guiValue;
+    } else {
+      SendFormatted("info string bad value for %s: %s (true or false)\n", option.name, value);
+    }
+    return OptionUnchanged;
+  }
+  if (SameText(name, BookFileOption)) {
+    char path[MaxBookPathLength + 1];
+    RawValue(whole, path, sizeof path);
+    if (strlen(path) >= MaxBookPathLength) {
+      SendFormatted("info string Book File: a name of at most %d characters\n", MaxBookPathLength - 1);
+    } else {
+      // "<empty>" is how GUIs write an empty string
+      if (strcmp(path, "<empty>") == 0) path[0] = '\0';
+      memcpy(guiBookFile, path, strlen(path) + 1);
+      bookFileSetByGui = true;
+      SetBookFile(guiBookFile);
     }
     return OptionUnchanged;
   }
@@ -220,6 +294,8 @@ int HashBitsToMegabytes(int bits) {
 
 void ResetUciOptions() {
   for (ValueOption& option : valueOptions) option.setByGui = false;
+  for (CheckOption& option : checkOptions) option.setByGui = false;
+  bookFileSetByGui = false;
   guiKeepChoice = -1;
   guiHashBits = 0;
   ponderOption = false;

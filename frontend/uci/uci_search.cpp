@@ -14,6 +14,7 @@
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
+#include "frontend/play_choice.h"
 #include "frontend/startup.h"
 #include "frontend/uci/uci_game.h"
 #include "frontend/uci/uci_info.h"
@@ -208,7 +209,20 @@ void RunSearch(const GoLimits& limits) {
   deepestPly = ply;
   searchPollHook = PollDuringSearch;
   Move best = NoMove;
-  Think(int8_t(limits.depth), best, searchScore);
+  // An analysis (infinite, ponder) searches; a game's move may come from the book.
+  const bool fromBook = !limits.infinite && BookMove(best);
+  char notice[1200];
+  if (TakeBookNotice(notice, sizeof notice)) SendFormatted("info string %s\n", notice);
+  if (fromBook) {
+    char text[8];
+    WriteCoordinateMove(best, text);
+    SendFormatted("info string book move %s\n", text);
+    expectedReply = NoMove;
+  } else if (limits.infinite && !limits.ponder) {
+    Think(int8_t(limits.depth), best, searchScore);  // the user's analysis: full strength
+  } else {
+    SearchForMove(int8_t(limits.depth), best, searchScore);
+  }
   searchPollHook = nullptr;
   rootLineCount = 1;
   rootMoveFilterCount = 0;

@@ -12,6 +12,7 @@
 #include "eval/piece_values.h"
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
+#include "frontend/play_choice.h"
 #include "frontend/startup.h"
 #include "frontend/xboard/command_words.h"
 #include "frontend/xboard/edit_position.h"
@@ -118,6 +119,13 @@ static void PollMoveNow() {
 // A command that cannot be carried out on a board no game reaches.
 static void RefuseOnImpossibleBoard(const char* command) { Print("Error (illegal position): %s\n", command); }
 
+// A book that cannot be played from is told to the user once (a dialog in
+// xboard), and the game goes on without it.
+static void TellBookNotice() {
+  char text[1200];
+  if (TakeBookNotice(text, sizeof text)) Print("telluser tarquen: %s\n", text);
+}
+
 // Steps of the engine's turn.  False when the game has ended and the loop must return.
 static bool EngineMove() {
   if (!GameHasRoom()) return true;
@@ -131,18 +139,24 @@ static bool EngineMove() {
   MaterialCensus();
   PlanMoveTime();
   const int64_t asked = lineArrival;  // when the GUI's move or "go" came
-  if (pondered.valid && pondered.key == plies[ply].key) {
+  const bool fromBook = BookMove(lastBestMove);
+  TellBookNotice();
+  if (fromBook) {
+    searchScore = 0;
+    expectedReply = NoMove;
+  } else if (pondered.valid && pondered.key == plies[ply].key) {
     // The ponder search on this very position was this move's search.
     lastBestMove = pondered.move;
     searchScore = pondered.score;
   } else {
     moveClockStart = lineArrival;
     searchPollHook = PollMoveNow;
-    Think(int8_t(searchDepth), lastBestMove, searchScore);
+    SearchForMove(int8_t(searchDepth), lastBestMove, searchScore);
     searchPollHook = nullptr;
   }
   pondered.valid = false;
-  const Move reply = expectedReply;
+  // A level does not ponder: its search would be the full strength's.
+  const Move reply = LevelInForce() ? NoMove : expectedReply;
   // Whatever the GUI sends from here on it sent after this search.
   lineArrival = ClockMilliseconds();
   if (lastBestMove.from == 0) {

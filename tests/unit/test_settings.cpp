@@ -509,3 +509,43 @@ TEST_F(Settings, ExampleFileHoldsTheBuiltInValuesAndTheClockShare) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level and book keys: switches of 0 or 1, the elo held within the
+// levels there are, the book file's name taken whole and a name too long
+// for it refused.
+TEST_F(Settings, LevelAndBookKeys) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int* field;
+    int stored;
+    const char* line;
+  } cases[] = {
+      {"limit_strength", "5", &settings.limitStrength, 1, "\n[tarquen] limit strength = yes\n"},
+      {"limit_strength", "0", &settings.limitStrength, 0, "\n[tarquen] limit strength = no\n"},
+      {"elo", "1350", &settings.elo, 1350, "\n[tarquen] elo = 1350\n"},
+      {"elo", "3", &settings.elo, MinPlayingElo, "\n[tarquen] elo = 1000\n"},
+      {"elo", "99999", &settings.elo, MaxPlayingElo, "\n[tarquen] elo = 1700\n"},
+      {"own_book", "1", &settings.ownBook, 1, "\n[tarquen] own book = yes\n"},
+  };
+  for (const Case& c : cases) {
+    ResetSettings();
+    OutputCapture capture;
+    ApplySetting(c.key, c.value);
+    EXPECT_EQ(capture.Text(), c.line) << c.key << " " << c.value;
+    EXPECT_EQ(*c.field, c.stored) << c.key << " " << c.value;
+  }
+  ResetSettings();
+  EXPECT_STREQ(settings.bookFile, "/usr/share/games/gnuchess/book.bin");
+  EXPECT_EQ(Read("*own_book 1 *book_file /books/mine.bin"),
+            "\n[tarquen] own book = yes\n\n[tarquen] book file = /books/mine.bin\n");
+  EXPECT_STREQ(settings.bookFile, "/books/mine.bin");
+  OutputCapture capture;
+  ApplySetting("book_file", std::string(MaxBookPathLength, 'x').c_str());
+  EXPECT_NE(capture.Text().find("book file name too long"), std::string::npos) << capture.Text();
+  EXPECT_STREQ(settings.bookFile, "/books/mine.bin");
+}
+
+}  // namespace

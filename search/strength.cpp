@@ -1,0 +1,93 @@
+// Playing levels below the engine's full strength.
+#include "search/strength.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+uint64_t choiceState = 0x9e3779b97f4a7c15ULL;
+
+// splitmix64: every seed gives its own well-mixed sequence.
+uint64_t NextMixed(uint64_t& state) {
+  uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+// The levels, from the weakest up: the elo, the node budget, the deepest
+// iteration and the margin.  The middle rows are where match series placed
+// those budgets (against Stockfish with its own UCI_Elo at 10 s + 0.1 s);
+// the end rows carry their trend on.  Between two rows the budget grows
+// geometrically and the depth and margin in step with the elo.
+struct LevelRow {
+  int elo;
+  uint32_t nodes;
+  int depth;
+  int margin;
+};
+constexpr LevelRow levelRows[] = {
+    {1000, 350, 3, 75},      {1060, 600, 3, 70},      {1210, 2500, 4, 50},
+    {1430, 10000, 5, 35},    {1590, 40000, 6, 22},    {1700, 130000, 8, 12},
+};
+constexpr int LevelRowCount = int(sizeof levelRows / sizeof levelRows[0]);
+constexpr int LevelLines = 4;
+
+}  // namespace
+
+PlayingLevel LevelForElo(int elo) {
+  if (elo <= levelRows[0].elo) return {levelRows[0].depth, levelRows[0].nodes, LevelLines, levelRows[0].margin};
+  const LevelRow& top = levelRows[LevelRowCount - 1];
+  if (elo >= top.elo) return {top.depth, top.nodes, LevelLines, top.margin};
+  int i = 0;
+  while (levelRows[i + 1].elo < elo) ++i;
+  const LevelRow& a = levelRows[i];
+  const LevelRow& b = levelRows[i + 1];
+  const double t = double(elo - a.elo) / double(b.elo - a.elo);
+  PlayingLevel level;
+  level.nodes = uint32_t(double(a.nodes) * std::pow(double(b.nodes) / double(a.nodes), t) + 0.5);
+  level.depth = a.depth + int(t * (b.depth - a.depth) + 0.5);
+  level.margin = a.margin + int(t * (b.margin - a.margin) + (b.margin > a.margin ? 0.5 : -0.5));
+  level.lines = LevelLines;
+  return level;
+}
+
+void SeedGameChoices(uint64_t seed) {
+  choiceState = seed;
+  NextMixed(choiceState);
+}
+
+uint64_t ClockSeed() {
+  const uint64_t wall = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  const uint64_t steady = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t state = wall ^ (steady << 17) ^ uint64_t(reinterpret_cast<uintptr_t>(&state));
+  return NextMixed(state);
+}
+
+uint32_t NextGameChoice() { return uint32_t(NextMixed(choiceState) >> 32); }
+
+int ChooseAmongLines(const Score* values, int count, int margin, int pawnValue, uint32_t draw) {
+  if (count <= 1 || values[0] >= MateBound) return 0;
+  // The margin in the engine's units: a pawn is pawnValue.
+  const int allowed = margin * (pawnValue > 0 ? pawnValue : 80) / 100;
+  uint64_t weights[MaxChoiceLines];
+  uint64_t total = 0;
+  int candidates = 0;
+  for (int k = 0; k < count && k < MaxChoiceLines; ++k) {
+    const int loss = values[0] - values[k];
+    if (loss > allowed || (values[k] <= -MateBound && values[0] > -MateBound)) break;
+    // The best move weighs most, one at the margin least (the square of what is left of the margin).
+    weights[k] = uint64_t(allowed - loss + 1) * uint64_t(allowed - loss + 1);
+    total += weights[k];
+    candidates = k + 1;
+  }
+  if (candidates <= 1) return 0;
+  uint64_t point = (uint64_t(draw) * total) >> 32;
+  for (int k = 0; k < candidates; ++k) {
+    if (point < weights[k]) return k;
+    point -= weights[k];
+  }
+  return candidates - 1;
+}
