@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "eval/piece_values.h"
 #include "frontend/uci/uci_io.h"
+#include "frontend/uci/uci_options.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "search/think.h"
@@ -35,6 +36,9 @@ int HashfullPerMille() {
 uint32_t SearchedNodes() { return searchStats.nodes - searchStats.nodeCredit + HelperNodes(); }
 
 void SendInfoLine(int depth, Score value, const PathMove* variation, int lineNumber) {
+  // A playing level searches more lines than the GUI asked for to choose
+  // among them; the GUI is shown its own number of lines.
+  if (lineNumber > multiPvOption) return;
   ++infoLinesSent;
   int64_t elapsed = ClockMilliseconds() - searchStartMs;
   if (elapsed < 0) elapsed = 0;
@@ -43,7 +47,7 @@ void SendInfoLine(int depth, Score value, const PathMove* variation, int lineNum
   const uint16_t deepest = deepestPly > HelperDeepestPly() ? deepestPly : HelperDeepestPly();
   const int selectiveDepth = deepest > searchRootPly ? deepest - searchRootPly : depth;
   std::string text = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(selectiveDepth);
-  if (rootLineCount > 1) text += " multipv " + std::to_string(lineNumber);
+  if (multiPvOption > 1) text += " multipv " + std::to_string(lineNumber);
   if (value >= MateBound && value <= MateValue) {
     text += " score mate " + std::to_string((MateValue - value + 1) / 2);
   } else if (value <= -MateBound && value >= -MateValue) {
