@@ -209,8 +209,9 @@ void RunSearch(const GoLimits& limits) {
   deepestPly = ply;
   searchPollHook = PollDuringSearch;
   Move best = NoMove;
-  // An analysis (infinite, ponder) searches; a game's move may come from the book.
-  const bool fromBook = !limits.infinite && BookMove(best);
+  // An analysis (infinite, ponder) searches, as does a go for some moves
+  // only; a game's move may come from the book.
+  const bool fromBook = !limits.infinite && rootMoveFilterCount == 0 && BookMove(best);
   char notice[1200];
   if (TakeBookNotice(notice, sizeof notice)) SendFormatted("info string %s\n", notice);
   if (fromBook) {
