@@ -29,7 +29,7 @@ struct LevelRow {
   int margin;
 };
 constexpr LevelRow levelRows[] = {
-    {1000, 350, 3, 75},      {1060, 600, 3, 70},      {1210, 2500, 4, 50},
+    {1000, 120, 2, 120},     {1060, 600, 3, 70},      {1210, 2500, 4, 50},
     {1430, 10000, 5, 35},    {1590, 40000, 6, 22},    {1700, 130000, 8, 12},
 };
 constexpr int LevelRowCount = int(sizeof levelRows / sizeof levelRows[0]);

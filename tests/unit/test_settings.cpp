@@ -516,24 +516,26 @@ namespace {
 // levels there are, the book file's name taken whole and a name too long
 // for it refused.
 TEST_F(Settings, LevelAndBookKeys) {
+  const int middle = (MinPlayingElo + MaxPlayingElo) / 2;
+  auto eloLine = [](int elo) { return "\n[tarquen] elo = " + std::to_string(elo) + "\n"; };
   struct Case {
     const char* key;
-    const char* value;
+    std::string value;
     int* field;
     int stored;
-    const char* line;
+    std::string line;
   } cases[] = {
       {"limit_strength", "5", &settings.limitStrength, 1, "\n[tarquen] limit strength = yes\n"},
       {"limit_strength", "0", &settings.limitStrength, 0, "\n[tarquen] limit strength = no\n"},
-      {"elo", "1350", &settings.elo, 1350, "\n[tarquen] elo = 1350\n"},
-      {"elo", "3", &settings.elo, MinPlayingElo, "\n[tarquen] elo = 1000\n"},
-      {"elo", "99999", &settings.elo, MaxPlayingElo, "\n[tarquen] elo = 1700\n"},
+      {"elo", std::to_string(middle), &settings.elo, middle, eloLine(middle)},
+      {"elo", "3", &settings.elo, MinPlayingElo, eloLine(MinPlayingElo)},
+      {"elo", "99999", &settings.elo, MaxPlayingElo, eloLine(MaxPlayingElo)},
       {"own_book", "1", &settings.ownBook, 1, "\n[tarquen] own book = yes\n"},
   };
   for (const Case& c : cases) {
     ResetSettings();
     OutputCapture capture;
-    ApplySetting(c.key, c.value);
+    ApplySetting(c.key, c.value.c_str());
     EXPECT_EQ(capture.Text(), c.line) << c.key << " " << c.value;
     EXPECT_EQ(*c.field, c.stored) << c.key << " " << c.value;
   }
