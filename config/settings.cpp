@@ -44,6 +44,7 @@ int timeAdjust = 76;
 int resignThreshold = 900;
 int nrTtBits = 0;
 bool memoryCommandEnabled = true;
+FILE* (*openSettingsFileHook)(const char* fileName) = nullptr;
 
 // Word buffers of the reader: longer words are cut to these lengths.
 static constexpr int MaxKeyLength = 123;
@@ -263,10 +264,11 @@ void ReadSettings(const char* fileName) {
   settings.timeAdjustValue = 0;
   settings.moveOverhead = DefaultMoveOverheadMs;
 
-  FILE* file = OpenForReading(fileName);
+  FILE* file = openSettingsFileHook != nullptr ? openSettingsFileHook(fileName) : OpenForReading(fileName);
   std::string elsewhere;
   // Without the working folder's file: the user's, then the installed one.
-  if (file == nullptr && strpbrk(fileName, "/\\") == nullptr) file = OpenElsewhere(fileName, elsewhere);
+  if (file == nullptr && openSettingsFileHook == nullptr && strpbrk(fileName, "/\\") == nullptr)
+    file = OpenElsewhere(fileName, elsewhere);
   if (file == nullptr) {
     Print("\nNo %s file found - setting internal default values.\n\n", fileName);
     return;
