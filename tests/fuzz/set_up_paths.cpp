@@ -177,14 +177,17 @@ PlayedGame PlayGame(const std::vector<uint8_t>& choices, int maxPlies) {
 }
 
 std::string CheckSetUpPaths(const PlayedGame& game, int n, int k, int takeBacks) {
-  const ReachedState& played = game.states[size_t(n)];
   const std::string& fen = game.fens[size_t(n)];
   std::string report;
 
-  // The set-up paths place the pieces with the positional sums at 0 (the
-  // search recomputes them at its root, with its tables); the moves from the
-  // start keep them incrementally, the same way on both move paths.
+  // The moves played again in a new game: the positional sums that the moves
+  // keep incrementally count with the evaluation tables of the last search
+  // (a search builds them, and recomputes the sums at its root), which the
+  // other move paths below have too.  The set-up paths place the pieces with
+  // the sums at 0.
   RunEngineSession("uci\nisready\n");
+  for (int i = 0; i < n; ++i) MakeMove(game.moves[size_t(i)]);
+  const ReachedState played = CurrentState();
   FenPosition position;
   if (!ReadFen(fen.c_str(), position, nullptr)) return "the FEN reader refuses " + fen + "\n";
   SetUpFenPosition(position);
