@@ -50,30 +50,49 @@ class Engine:
         self.process.wait(timeout=10)
 
 
-def random_positions(stockfish, count, seed):
+class Oracle:
+    """Stockfish as the judge of positions: the legal moves ("go perft 1") and
+    the FEN ("d") of the position after moves from the start."""
+
+    def __init__(self, stockfish):
+        self.engine = Engine([stockfish])
+        self.engine.send("uci")
+        self.engine.read_until("uciok")
+
+    def legal_moves(self, moves):
+        self.engine.send("position startpos moves " + " ".join(moves))
+        self.engine.send("go perft 1")
+        return [line.split(":")[0] for line in self.engine.read_until("Nodes searched") if ": " in line]
+
+    def fen(self, moves):
+        self.engine.send("position startpos moves " + " ".join(moves))
+        self.engine.send("d")
+        return [line for line in self.engine.read_until("Checkers") if line.startswith("Fen: ")][0][5:]
+
+    def close(self):
+        self.engine.close()
+
+
+def random_positions(stockfish, count, seed, every_ply=False):
+    """FENs of positions with a legal move from random games: the last
+    position of each game, or with every_ply every position after the first
+    move (both sides to move, in about half of them each)."""
     rng = random.Random(seed)
-    oracle = Engine([stockfish])
-    oracle.send("uci")
-    oracle.read_until("uciok")
+    oracle = Oracle(stockfish)
     positions = []
     while len(positions) < count:
         moves = []
         for _ in range(rng.randint(4, 80)):
-            oracle.send("position startpos moves " + " ".join(moves))
-            oracle.send("go perft 1")
-            legal = [line.split(":")[0] for line in oracle.read_until("Nodes searched") if ": " in line]
+            legal = oracle.legal_moves(moves)
             if not legal:
                 break
+            if every_ply and moves:
+                positions.append(oracle.fen(moves))
             moves.append(rng.choice(legal))
-        oracle.send("position startpos moves " + " ".join(moves))
-        oracle.send("go perft 1")
-        if not [line for line in oracle.read_until("Nodes searched") if ": " in line]:
-            continue  # the game ended: nothing to analyse
-        oracle.send("d")
-        fen = [line for line in oracle.read_until("Checkers") if line.startswith("Fen: ")][0][5:]
-        positions.append(fen)
+        if oracle.legal_moves(moves):  # a game that ended leaves nothing to analyse
+            positions.append(oracle.fen(moves))
     oracle.close()
-    return positions
+    return positions[:count]
 
 
 def main():

@@ -125,7 +125,9 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
 }
 
 // The words of a UCI line, split at the UCI side's blanks.
-std::string UciGoLine(const std::string& line) {
+std::string UciGoLine(const std::string& whole) {
+  // The engine reads a line up to a zero byte: the limit must come before it.
+  const std::string line = whole.substr(0, whole.find('\0'));
   std::string out;
   bool afterPerft = false;
   size_t at = 0;
@@ -287,9 +289,12 @@ std::string XboardLines(const uint8_t* data, size_t size) {
 std::string UciCommands(const uint8_t* data, size_t size) {
   return "uci\n" + EachLine(data, size, 0, uciBlanks, [](std::string& piece, size_t first) {
            const std::string word = WordAt(piece, first, uciBlanks);
-           if (word == "go") piece = UciGoLine(piece);
            std::string lower = piece;
            for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
+           if (word == "go") piece = UciGoLine(piece);
+           // A ponder search goes on until "stop" (a later word of the go
+           // does not limit it): the GUI's reply and its stop follow.
+           if (word == "go" && lower.find("ponder") != std::string::npos) return std::string("ponderhit\nstop\n");
            if (word == "setoption" && lower.find("threads") != std::string::npos)
              piece = CapNumberWords(piece, MaxSessionThreads, uciBlanks);
            if (word == "setoption" && lower.find("hash") != std::string::npos)

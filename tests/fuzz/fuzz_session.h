@@ -35,9 +35,11 @@ std::string XboardCommands(const uint8_t* data, size_t size);
 std::string XboardLines(const uint8_t* data, size_t size);
 
 // The commands of a UCI session: "uci", then the input lines, with " depth 1"
-// after every "go" (a later word of a go wins) and a perft depth above 2
-// made 2; after a "setoption" line that names Hash, the table goes back to
-// its smallest size, so that no table of gigabytes is cleared.
+// after every "go" (a later word of a go wins; the line cut at a zero byte,
+// where the engine's reading ends) and a perft depth above 2 made 2; a
+// "ponderhit" and a "stop" after a go that ponders; after a "setoption"
+// line that names Hash, the table goes back to its smallest size, so that
+// no table of gigabytes is cleared, and a Threads value above one is one.
 std::string UciCommands(const uint8_t* data, size_t size);
 
 // The part of LLVMFuzzerInitialize that every target shares.
