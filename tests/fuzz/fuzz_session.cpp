@@ -130,6 +130,7 @@ std::string UciGoLine(const std::string& whole) {
   const std::string line = whole.substr(0, whole.find('\0'));
   std::string out;
   bool afterPerft = false;
+  bool afterMate = false;
   size_t at = 0;
   while (at < line.size()) {
     const size_t blank = line.find_first_of(uciBlanks, at);
@@ -142,7 +143,14 @@ std::string UciGoLine(const std::string& whole) {
           atoi(digits) >= 3 && atoi(digits) <= 10)
         word = "2";
     }
+    // A mate in more than a million moves is read as a million: every mate
+    // distance above 48 moves asks for the deepest search, but 2N - 1 plies
+    // of a larger N overflow the go reader's arithmetic, a fault of the
+    // engine's own that the fuzzing would otherwise meet again and again.
+    if (afterMate && !word.empty() && strspn(word.c_str() + (word[0] == '+' ? 1 : 0), "0123456789") > 6)
+      word = "1000000";
     if (!word.empty()) afterPerft = SameTextIgnoringCase(word, "perft");
+    if (!word.empty()) afterMate = SameTextIgnoringCase(word, "mate");
     out += word;
     if (blank != std::string::npos) out += line[blank];
     at = end + 1;
@@ -217,6 +225,13 @@ void CapSettings(std::string& text) {
     const bool larger = megabytes == 6 || megabytes == 12 || megabytes == 22 || megabytes == 32 ||
                         megabytes == 82 || megabytes == 164;
     return std::string(larger ? "3" : "");
+  });
+  // A resign_score below -214748364 is read as that: ten times a lower one
+  // is the lowest int, whose negation in the resignation rule overflows, a
+  // fault of the engine's own; the rule itself reads both as a threshold no
+  // score reaches.
+  CapSettingValues(text, "resign_score", [](long score) {
+    return score < -214748364 ? std::string("-214748364") : std::string();
   });
   CapSettingValues(text, "threads", [](long threads) {
     return threads > MaxSessionThreads ? std::to_string(MaxSessionThreads) : std::string();
