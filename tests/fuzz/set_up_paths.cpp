@@ -147,10 +147,12 @@ std::string TakeBackCommands(const PlayedGame& game, int n, int takeBacks) {
 }
 
 // A search of ply n, then of ply k set up with the table of that search:
-// the session aborts on a refused table move.
+// the session aborts on a refused table move.  Three plies, or as many as
+// some thousand nodes after the first reach: the quiescence search of a
+// wild position may take millions.
 void SearchAfterSearch(const PlayedGame& game, int n, int k) {
-  RunEngineSession("uci\nposition fen " + game.fens[size_t(n)] + "\ngo depth 3\nposition fen " + game.fens[size_t(k)] +
-                   "\ngo depth 3\n");
+  const std::string go = "\ngo depth 3 nodes 20000\n";
+  RunEngineSession("uci\nposition fen " + game.fens[size_t(n)] + go + "position fen " + game.fens[size_t(k)] + go);
 }
 
 }  // namespace
