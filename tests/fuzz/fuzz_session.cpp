@@ -15,6 +15,7 @@
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search_controls.h"
+#include "search/threads.h"
 #include "search/variation.h"
 
 namespace {
@@ -198,24 +199,6 @@ void CapSettingValues(std::string& text, const char* key, Cap cap) {
   }
 }
 
-// Every decimal number word of a line above most made most.
-std::string CapNumberWords(const std::string& line, long most, const char* blanks) {
-  std::string out;
-  size_t at = 0;
-  while (at <= line.size()) {
-    const size_t blank = line.find_first_of(blanks, at);
-    const size_t end = blank != std::string::npos ? blank : line.size();
-    const std::string word = line.substr(at, end - at);
-    const size_t digits = word.find_first_not_of("+-");
-    const bool number = digits != std::string::npos && digits <= 1 && word.find_first_not_of("0123456789", digits) == std::string::npos;
-    out += number && strtol(word.c_str(), nullptr, 10) > most ? std::to_string(most) : word;
-    if (blank == std::string::npos) break;
-    out += line[blank];
-    at = end + 1;
-  }
-  return out;
-}
-
 // The settings file as the sessions read it: a use_hashsize above 3 (MB, the
 // smallest table) read as 3, so that the table stays at its smallest size
 // as "memory" and the UCI side's Hash keep it, and threads at most
@@ -279,6 +262,13 @@ const std::string& RunEngineSession(const std::string& commands) {
             unsigned(allocatedMoveLists), unsigned(allocatedPathMoves));
     abort();
   }
+  // A helper prints into the session's output string beside the main thread
+  // (the line of a refused table move), and no lock guards the string: every
+  // command that asks for threads is followed by one for one thread.
+  if (SearchThreads() != 1) {
+    fprintf(stderr, "the session ends with %d search threads\n", SearchThreads());
+    abort();
+  }
   // An edited board may be no position at all (a side without its king),
   // where a move the search stored can be refused rightly.
   if (!positionEdited && RefusedTableMove(outputSink)) {
@@ -296,7 +286,7 @@ std::string XboardLines(const uint8_t* data, size_t size) {
            if (word == "new" || word == "sd" || word == "analyze") return std::string("sd 1\n");
            // The table is built at its smallest size whatever "memory" asked.
            if (word == "memory") return std::string("memory 1\n");
-           if (word == "cores") piece = CapNumberWords(piece, MaxSessionThreads, " \t");
+           if (word == "cores") return std::string("cores 1\n");
            return std::string();
          });
 }
@@ -310,11 +300,11 @@ std::string UciCommands(const uint8_t* data, size_t size) {
            // A ponder search goes on until "stop" (a later word of the go
            // does not limit it): the GUI's reply and its stop follow.
            if (word == "go" && lower.find("ponder") != std::string::npos) return std::string("ponderhit\nstop\n");
+           std::string after;
+           if (word == "setoption" && lower.find("hash") != std::string::npos) after += "setoption name Hash value 1\n";
            if (word == "setoption" && lower.find("threads") != std::string::npos)
-             piece = CapNumberWords(piece, MaxSessionThreads, uciBlanks);
-           if (word == "setoption" && lower.find("hash") != std::string::npos)
-             return std::string("setoption name Hash value 1\n");
-           return std::string();
+             after += "setoption name Threads value 1\n";
+           return after;
          });
 }
 

@@ -27,8 +27,11 @@ const std::string& RunEngineSession(const std::string& commands);
 // prepares the game, as any first game command does, with a one-ply limit,
 // and "sd 1" comes again after each line whose command resets the depth
 // ("new", "sd", "analyze"), so that every search of the engine's move stops
-// after one ply whatever its clock; the clock commands stay in force.  The
-// lines are cut as the xboard side reads them: pieces of at most 255 bytes.
+// after one ply whatever its clock; the clock commands stay in force.
+// "memory 1" follows a "memory" and "cores 1" a "cores": the table stays at
+// its smallest size and the search on one thread (a helper stops only at its
+// next clock check, thousands of nodes on).  The lines are cut as the xboard
+// side reads them: pieces of at most 255 bytes.
 std::string XboardCommands(const uint8_t* data, size_t size);
 // The same lines without the first "sd 1", for a session that prepares its
 // game itself.
@@ -39,7 +42,7 @@ std::string XboardLines(const uint8_t* data, size_t size);
 // where the engine's reading ends) and a perft depth above 2 made 2; a
 // "ponderhit" and a "stop" after a go that ponders; after a "setoption"
 // line that names Hash, the table goes back to its smallest size, so that
-// no table of gigabytes is cleared, and a Threads value above one is one.
+// no table of gigabytes is cleared, and so does Threads to one thread.
 std::string UciCommands(const uint8_t* data, size_t size);
 
 // The part of LLVMFuzzerInitialize that every target shares.
