@@ -4,9 +4,10 @@ against itself, in the same process.
 
 The analyses are "position fen" and "go movetime T" on positions of random
 games (both sides to move), in blocks of every combination of MultiPV 1 and
-3 and Threads 1 and 4.  The games are played from the start position with
-"position startpos moves ..." and "go movetime T" for both sides, until a
-side has no move or the game is long enough to call a draw.
+3 and Threads 1 and 4.  The games are played from the last positions of
+other random games with "position fen ... moves ..." and "go movetime T" for
+both sides, until a side has no move or the game is long enough to call a
+draw.
 
 Every line is read: a line with "Illegal", "Error", "ERROR" or "illegal
 move" is a false line.  Each bestmove is timed from its "go": one later
@@ -88,13 +89,14 @@ class Soak:
         lines = self.engine.read_until("readyok")
         self.false_lines += [(where, line) for line in lines if any(word in line for word in FALSE_WORDS)]
 
-    def game(self, number, movetime):
-        """One game against itself; its length in plies."""
+    def game(self, number, start, movetime):
+        """One game against itself from the position start (a FEN); its
+        length in plies."""
         moves = []
         self.engine.send("ucinewgame")
         self.ready("game %d" % number)
         while len(moves) < MAX_GAME_PLIES:
-            self.engine.send("position startpos moves " + " ".join(moves))
+            self.engine.send("position fen %s moves %s" % (start, " ".join(moves)))
             best = self.search(movetime, "game %d ply %d" % (number, len(moves)))
             if best in ("0000", "(none)"):
                 break
@@ -119,6 +121,8 @@ def main():
 
     began = time.monotonic()
     positions = random_positions(args.stockfish, args.analyses, args.seed, every_ply=True)
+    # Each game starts from the last position of a random game of its own.
+    starts = random_positions(args.stockfish, args.games, args.seed + 1)
     folder = tempfile.mkdtemp(prefix="tarquen-soak-")
     engine = Engine([os.path.abspath(args.engine)], cwd=folder)
     pid = engine.process.pid
@@ -141,7 +145,7 @@ def main():
     analysis_searches = soak.searches
 
     soak.set_up(1, 1)
-    plies = [soak.game(number, args.game_movetime) for number in range(args.games)]
+    plies = [soak.game(number, start, args.game_movetime) for number, start in enumerate(starts)]
     memory["at the end"] = resident_kb(pid)
     engine.close()
     shutil.rmtree(folder, ignore_errors=True)
@@ -150,8 +154,9 @@ def main():
     grew = memory["at the end"] - baseline > FLAT_GROWTH_KB
     print("analyses %d (Black to move in %d), go movetime %d, MultiPV and Threads %s in blocks of %d"
           % (analysis_searches, black, args.movetime, "/".join("%d,%d" % s for s in SETTINGS), BLOCK))
-    print("games %d against itself, go movetime %d, %d plies (longest %d, a draw at %d)"
-          % (len(plies), args.game_movetime, sum(plies), max(plies, default=0), MAX_GAME_PLIES))
+    print("games %d against itself from random positions, go movetime %d, %d plies (%d ended by the rules,"
+          " the others drawn at %d)" % (len(plies), args.game_movetime, sum(plies),
+                                        sum(p < MAX_GAME_PLIES for p in plies), MAX_GAME_PLIES))
     print("false lines %d" % len(soak.false_lines))
     for where, line in soak.false_lines[:10]:
         print("  %s: %s" % (where, line))
