@@ -37,7 +37,7 @@ for name in "${targets[@]}"; do
   run=$?
   set -e
   # The summary: corpus, coverage, speed, and any report.
-  grep -aE '^(INFO: seed corpus|#[0-9]+ *DONE)|stat::(number_of_executed_units|average_exec_per_sec|new_units)|ERROR|SUMMARY|runtime error|Assertion|not zero|refused|failed its|Test unit written' \
+  grep -aE '^(INFO: seed corpus|#[0-9]+[[:space:]]+DONE)|stat::(number_of_executed_units|average_exec_per_sec|new_units)|ERROR|SUMMARY|runtime error|Assertion|not zero|refused|failed its|Test unit written' \
     "$work/fuzz.log" || true
   findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
   if [ -n "$findings" ]; then
