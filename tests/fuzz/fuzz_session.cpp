@@ -286,7 +286,9 @@ std::string XboardLines(const uint8_t* data, size_t size) {
            if (word == "new" || word == "sd" || word == "analyze") return std::string("sd 1\n");
            // The table is built at its smallest size whatever "memory" asked.
            if (word == "memory") return std::string("memory 1\n");
-           if (word == "cores") return std::string("cores 1\n");
+           // A search may start before the next line is read (the engine on
+           // move, an analysis): the line itself asks for one thread.
+           if (word == "cores") piece = piece.substr(0, first) + "cores 1";
            return std::string();
          });
 }

@@ -28,9 +28,9 @@ const std::string& RunEngineSession(const std::string& commands);
 // and "sd 1" comes again after each line whose command resets the depth
 // ("new", "sd", "analyze"), so that every search of the engine's move stops
 // after one ply whatever its clock; the clock commands stay in force.
-// "memory 1" follows a "memory" and "cores 1" a "cores": the table stays at
-// its smallest size and the search on one thread (a helper stops only at its
-// next clock check, thousands of nodes on).  The lines are cut as the xboard
+// "memory 1" follows a "memory", and a "cores" line is "cores 1": the table
+// stays at its smallest size and the search on one thread (a helper stops
+// only at its next clock check, thousands of nodes on).  The lines are cut as the xboard
 // side reads them: pieces of at most 255 bytes.
 std::string XboardCommands(const uint8_t* data, size_t size);
 // The same lines without the first "sd 1", for a session that prepares its
