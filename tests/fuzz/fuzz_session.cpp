@@ -44,8 +44,11 @@ void FeedStandardInput(const std::string& commands) {
   QueueInputEnd();
 }
 
-// The smallest table a GUI can choose (1 MB, "memory 1", -hash-3): clearing
-// it is the main cost of every new game.
+// A table of 1024 entries: clearing the smallest one a GUI can choose (2^16
+// entries: "memory 1", -hash-3, Hash 1) was a fifth of a run.  The table
+// works alike at every size; the UCI side's hashfull samples the first 1000
+// entries, so that no smaller table will do.  "memory" and Hash still build
+// the smallest one of a GUI.
 constexpr int SessionTableBits = 10;
 
 // Whether the line at start begins with text.
