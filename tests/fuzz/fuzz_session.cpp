@@ -56,22 +56,6 @@ bool LineBegins(const std::string& output, size_t start, const char* text) {
   return output.compare(start, strlen(text), text) == 0;
 }
 
-// What a search prints where it refused a move of the table (the position's
-// key met an entry stored for another position), as a line of its own, or
-// as the UCI side forwards it; the engine writes every echo of the input
-// after a word of its own.
-bool RefusedTableMove(const std::string& output) {
-  for (size_t start = 0; start < output.size();) {
-    const size_t text = LineBegins(output, start, "info string ") ? start + 12 : start;
-    if (LineBegins(output, text, "Error (Illegal move): ") || LineBegins(output, text, "Error (illegal moves): "))
-      return true;
-    const size_t end = output.find('\n', start);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
 // The blanks the engine skips before a word: the xboard side's first word,
 // and every word of the UCI side.
 const char xboardBlanks[] = " \t";
@@ -226,6 +210,21 @@ void CapSettings(std::string& text) {
 
 }  // namespace
 
+// What a search prints where it refused a move of the table, as a line of
+// its own, or as the UCI side forwards it; the engine writes every echo of
+// the input after a word of its own.
+std::string RefusedTableMove(const std::string& output) {
+  for (size_t start = 0; start < output.size();) {
+    const size_t text = LineBegins(output, start, "info string ") ? start + 12 : start;
+    const size_t end = output.find('\n', start);
+    if (LineBegins(output, text, "Error (Illegal move): ") || LineBegins(output, text, "Error (illegal moves): "))
+      return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return std::string();
+}
+
 void UseSettingsText(const uint8_t* data, size_t size) {
   settingsText.assign(reinterpret_cast<const char*>(data), size);
   CapSettings(settingsText);
@@ -237,7 +236,7 @@ void UseNoSettingsFile() {
   settingsFilePresent = false;
 }
 
-const std::string& RunEngineSession(const std::string& commands) {
+const std::string& RunEngineSession(const std::string& commands, bool refusedTableMovesAbort) {
   FeedStandardInput(commands);
   ResetSettings();
   ResetFrontEndState();
@@ -274,7 +273,7 @@ const std::string& RunEngineSession(const std::string& commands) {
   }
   // An edited board may be no position at all (a side without its king),
   // where a move the search stored can be refused rightly.
-  if (!positionEdited && RefusedTableMove(outputSink)) {
+  if (refusedTableMovesAbort && !positionEdited && !RefusedTableMove(outputSink).empty()) {
     fprintf(stderr, "a search refused a move of the table:\n%s\n", outputSink.c_str());
     abort();
   }

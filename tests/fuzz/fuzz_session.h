@@ -20,8 +20,12 @@ void UseNoSettingsFile();
 // xboard command loop, which hands the process to the UCI side when the
 // first word is "uci") until the end of input or "quit".  Returns what the
 // engine printed.  Aborts where the session leaves a move list or a path
-// move allocated, or where a search refused a move of the table.
-const std::string& RunEngineSession(const std::string& commands);
+// move allocated or helper threads running, and, unless the caller looks
+// for it itself, where a search refused a move of the table.
+const std::string& RunEngineSession(const std::string& commands, bool refusedTableMovesAbort = true);
+// The line in which a search of the output refused a move of the table
+// (the position's key met an entry stored for another position), or empty.
+std::string RefusedTableMove(const std::string& output);
 
 // The commands of an xboard session from input lines: the first line "sd 1"
 // prepares the game, as any first game command does, with a one-ply limit,

@@ -99,7 +99,8 @@ void Compare(const ReachedState& played, const ReachedState& reached, const std:
   if (reached.pieces != played.pieces) report += path + ": other pieces or squares\n";
   if (reached.side != played.side) Differ(report, path, "side to move", played.side, reached.side);
   for (int c = 0; c < 2; ++c)
-    if (reached.material[c] != played.material[c]) Differ(report, path, "material", played.material[c], reached.material[c]);
+    if (reached.material[c] != played.material[c])
+      Differ(report, path, "material", played.material[c], reached.material[c]);
   if (expect.positional)
     for (int c = 0; c < 2; ++c)
       if (reached.positional[c] != played.positional[c])
@@ -146,13 +147,17 @@ std::string TakeBackCommands(const PlayedGame& game, int n, int takeBacks) {
   return input;
 }
 
-// A search of ply n, then of ply k set up with the table of that search:
-// the session aborts on a refused table move.  Three plies, or as many as
+// A search of ply n, then of ply k set up with the table of that search,
+// which may refuse none of the table's moves.  Three plies, or as many as
 // some thousand nodes after the first reach: the quiescence search of a
 // wild position may take millions.
-void SearchAfterSearch(const PlayedGame& game, int n, int k) {
+void SearchAfterSearch(const PlayedGame& game, int n, int k, std::string& report) {
   const std::string go = "\ngo depth 3 nodes 20000\n";
-  RunEngineSession("uci\nposition fen " + game.fens[size_t(n)] + go + "position fen " + game.fens[size_t(k)] + go);
+  const std::string commands =
+      "uci\nposition fen " + game.fens[size_t(n)] + go + "position fen " + game.fens[size_t(k)] + go;
+  const std::string refused = RefusedTableMove(RunEngineSession(commands, false));
+  if (!refused.empty())
+    report += "search of ply " + std::to_string(k) + " after ply " + std::to_string(n) + ": " + refused + "\n";
 }
 
 }  // namespace
@@ -219,7 +224,7 @@ std::string CheckSetUpPaths(const PlayedGame& game, int n, int k, int takeBacks)
             {true, true, true}, report);
   }
 
-  SearchAfterSearch(game, n, k);
+  SearchAfterSearch(game, n, k, report);
   return report;
 }
 
