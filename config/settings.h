@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 extern const char* const SettingsFileName;  // "tarquen.ini"
 
@@ -70,6 +71,10 @@ extern int nrTtBits;
 extern bool memoryCommandEnabled;
 
 void ReadSettings(const char* fileName);
+// Where set (the fuzz targets), ReadSettings takes the settings file from
+// this instead of the file system: the stream of the file's bytes, or null
+// for no file anywhere.  The bytes are parsed as those of a file on disk.
+extern FILE* (*openSettingsFileHook)(const char* fileName);
 void ApplySetting(const char* key, const char* valueText);
 // The book file's name, kept unless it is too long for the setting (which is said).
 void SetBookFile(const char* path);
