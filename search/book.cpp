@@ -1,8 +1,10 @@
 // An opening book in the polyglot format.
 #include "search/book.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "board/book_key.h"
 
@@ -11,7 +13,7 @@ BookProblem bookProblem = BookFine;
 namespace {
 
 constexpr int EntryBytes = 16;
-constexpr int64_t MaxBookBytes = int64_t(1) << 34;  // no book is this large
+constexpr int64_t MaxBookBytes = INT32_MAX;  // within the reach of fseek everywhere
 
 FILE* bookFile = nullptr;
 int64_t entryCount = 0;
@@ -33,10 +35,8 @@ bool ReadEntry(int64_t index, BookEntry& entry) {
   return true;
 }
 
-// The file's size in bytes, or -1 when it cannot be read (a folder opens on
-// some systems, but reading it fails).
+// The file's size in bytes, or -1 when it cannot be told.
 int64_t FileBytes(FILE* file) {
-  if (getc(file) == EOF && ferror(file)) return -1;
   if (fseek(file, 0, SEEK_END) != 0) return -1;
   const long size = ftell(file);
   rewind(file);
@@ -69,7 +69,11 @@ bool Fail(BookProblem problem, FILE* file) {
 bool OpenBook(const char* path) {
   CloseBook();
   snprintf(bookPath, sizeof bookPath, "%s", path);
-  FILE* file = path[0] != '\0' ? fopen(path, "rb") : nullptr;
+  // Only a plain file: a folder cannot be read, and a pipe or a device
+  // (a name such as /dev/stdin) could hold the engine up for ever.
+  struct stat status;
+  if (path[0] == '\0' || stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return Fail(BookMissing, nullptr);
+  FILE* file = fopen(path, "rb");
   if (file == nullptr) return Fail(BookMissing, nullptr);
   const int64_t bytes = FileBytes(file);
   if (bytes < 0) return Fail(BookMissing, file);  // a folder, or nothing to read

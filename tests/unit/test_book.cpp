@@ -124,6 +124,7 @@ TEST_F(BookTest, FilesThatAreNoBook) {
   const Case cases[] = {
       {dir + "no-such-book.bin", BookMissing},
       {dir, BookMissing},
+      {"/dev/null", BookMissing},
       {write("empty.bin", ""), BookEmpty},
       {write("ragged.bin", entry + "x"), BookBadSize},
       {write("unsorted.bin", later + earlier), BookUnsorted},
