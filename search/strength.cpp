@@ -18,9 +18,9 @@ uint64_t NextMixed(uint64_t& state) {
 }
 
 // The levels, from the weakest up: the elo, the node budget, the deepest
-// iteration and the margin.  The middle rows are where match series placed
-// those budgets (against Stockfish with its own UCI_Elo at 10 s + 0.1 s);
-// the end rows carry their trend on.  Between two rows the budget grows
+// iteration and the margin.  Each row is a level whose elo match series
+// measured at 10 s + 0.1 s, against Stockfish 15.1 at its own UCI_Elo 1400
+// and against Fairy-Max (see the README); between two rows the budget grows
 // geometrically and the depth and margin in step with the elo.
 struct LevelRow {
   int elo;
@@ -29,8 +29,7 @@ struct LevelRow {
   int margin;
 };
 constexpr LevelRow levelRows[] = {
-    {1000, 120, 2, 120},     {1060, 600, 3, 70},      {1210, 2500, 4, 50},
-    {1430, 10000, 5, 35},    {1590, 40000, 6, 22},    {1700, 130000, 8, 12},
+    {1040, 120, 2, 120}, {1220, 878, 3, 65}, {1310, 4408, 4, 44}, {1460, 18340, 5, 29}, {1560, 130000, 8, 12},
 };
 constexpr int LevelRowCount = int(sizeof levelRows / sizeof levelRows[0]);
 constexpr int LevelLines = 4;

@@ -15,7 +15,9 @@ namespace {
 // Weaker levels search less and may stray further from the best move.
 TEST(PlayingLevel, StrengthGrowsWithTheElo) {
   PlayingLevel last = LevelForElo(MinPlayingElo);
-  EXPECT_EQ(LevelForElo(MinPlayingElo - 500).nodes, last.nodes);
+  // Beyond the levels there are, the weakest and the strongest.
+  EXPECT_EQ(LevelForElo(MinPlayingElo - 500).nodes, LevelForElo(MinPlayingElo - 1000).nodes);
+  EXPECT_LE(LevelForElo(MinPlayingElo - 500).nodes, last.nodes);
   for (int elo = MinPlayingElo + 25; elo <= MaxPlayingElo; elo += 25) {
     const PlayingLevel level = LevelForElo(elo);
     EXPECT_GE(level.nodes, last.nodes) << elo;
@@ -25,7 +27,8 @@ TEST(PlayingLevel, StrengthGrowsWithTheElo) {
     last = level;
   }
   EXPECT_GT(last.nodes, 100 * LevelForElo(MinPlayingElo).nodes);
-  EXPECT_EQ(LevelForElo(MaxPlayingElo + 500).nodes, last.nodes);
+  EXPECT_EQ(LevelForElo(MaxPlayingElo + 500).nodes, LevelForElo(MaxPlayingElo + 1000).nodes);
+  EXPECT_GE(LevelForElo(MaxPlayingElo + 500).nodes, last.nodes);
 }
 
 // The share of draws, out of 4096 spread over the whole range, that pick each line.
