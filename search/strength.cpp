@@ -29,7 +29,7 @@ struct LevelRow {
   int margin;
 };
 constexpr LevelRow levelRows[] = {
-    {1040, 120, 2, 120}, {1220, 878, 3, 65}, {1310, 4408, 4, 44}, {1460, 18340, 5, 29}, {1560, 130000, 8, 12},
+    {1060, 120, 2, 120}, {1225, 878, 3, 65}, {1350, 4408, 4, 44}, {1470, 18340, 5, 29}, {1565, 130000, 8, 12},
 };
 constexpr int LevelRowCount = int(sizeof levelRows / sizeof levelRows[0]);
 constexpr int LevelLines = 4;
