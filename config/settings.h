@@ -1,7 +1,8 @@
-// The settings file "tarquen.ini": 31 keys read at every new game.
+// The settings file "tarquen.ini": 32 keys read at every new game.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern const char* const SettingsFileName;  // "tarquen.ini"
 
@@ -27,6 +28,9 @@ struct SettingValues {
   int moveOverhead;  // milliseconds, 0 to MaxMoveOverheadMs
 };
 extern SettingValues settings;
+// debug_log_file: the file of the debug log (one word), empty for none;
+// every reading starts from none.
+extern std::string debugLogSetting;
 
 // Switches: only ever set by a reading, never cleared.
 extern int bookthinkerOn;
@@ -57,6 +61,18 @@ extern int nrTtBits;
 extern bool memoryCommandEnabled;
 
 void ReadSettings(const char* fileName);
+// Everything a reading changes, to look at a settings file's values without
+// acting on them (the xboard side's option features come before its first
+// new game): saved before the reading and put back after it.
+struct SettingsState {
+  SettingValues values;
+  std::string debugLog;
+  int switches[6];
+  int timeAdjust, resignThreshold, nrTtBits;
+  bool memoryCommandEnabled;
+};
+SettingsState SaveSettingsState();
+void RestoreSettingsState(const SettingsState& state);
 void ApplySetting(const char* key, const char* valueText);
 // Back to the built-in values of a fresh process (used by tests).
 void ResetSettings();
