@@ -90,9 +90,13 @@ int guiKeepChoice = -1;  // index into keepChoices, -1 while the GUI has not cho
 // The debug log the GUI chose (setByGui of its row), empty for none.
 std::string guiDebugLog;
 
+// The method of the table in use; before there is one, the method the
+// settings give it (the first of the keys set, as the table is built).
 const char* KeepMethodName() {
-  for (const KeepChoice& choice : keepChoices)
-    if (choice.method == keepMethod) return choice.name;
+  for (const KeepChoice& choice : keepChoices) {
+    if (transpositionTable == nullptr && settings.*choice.field != 0) return choice.name;
+    if (transpositionTable != nullptr && choice.method == keepMethod) return choice.name;
+  }
   return "Big1";
 }
 
@@ -125,7 +129,8 @@ OptionOutcome SetSetting(EngineOption& option, const char* value, bool hasValue)
   return {OptionSet, option.change};
 }
 
-// The GUI's settings over the settings file's.
+}  // namespace
+
 void ApplyGuiSettings() {
   for (const EngineOption& option : options)
     if (option.role == SettingRole && option.setByGui) settings.*option.field = option.guiValue;
@@ -133,6 +138,8 @@ void ApplyGuiSettings() {
     for (int i = 0; i < KeepChoiceCount; ++i) settings.*keepChoices[i].field = i == guiKeepChoice ? 1 : 0;
   if (guiHashBits != 0) nrTtBits = guiHashBits;
 }
+
+namespace {
 
 OptionOutcome SetKeepMethod(const char* value, bool hasValue) {
   for (int i = 0; i < KeepChoiceCount; ++i) {

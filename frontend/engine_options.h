@@ -52,8 +52,11 @@ OptionOutcome SetEngineOption(int index, const char* value, bool hasValue);
 // "New, Big1, BigAll, Deep or Old".
 void WriteOptionRange(int index, char* out, size_t size);
 
-// The GUI's choices win over the settings file just read.
+// The GUI's choices win over the settings file just read: its settings and
+// its debug log (or the file's).
 void ApplyGuiOptions();
+// Its settings alone.
+void ApplyGuiSettings();
 // The bits of the table in use, or of the one the next new game builds
 // (19 when nothing chose a size).
 int TableBits();

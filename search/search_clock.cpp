@@ -47,6 +47,7 @@ void StartSearchClock() {
     moveClockStart = 0;
     // A clock of nodes starts with the search, not when the GUI's move came.
     countedClock = nodeRate >= 0 ? CountedClock : nullptr;
+    clockPollMask = nodeRate >= 0 ? 255 : 4095;
     countedOrigin = now;
     processorAtStart = nodeRate >= 0 ? ProcessorMilliseconds() : 0;
     if (nodeRate >= 0) clockStart = now;

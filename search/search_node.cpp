@@ -11,6 +11,7 @@ THREAD_OWNED uint8_t stopOnInput = 0;
 bool (*inputEndsSearch)() = InputPending;
 THREAD_OWNED void (*searchPollHook)() = nullptr;
 int64_t (*countedClock)() = nullptr;
+uint32_t clockPollMask = 4095;
 THREAD_OWNED uint16_t deepestPly = 0;
 int deepestHelperIteration = 0;
 THREAD_OWNED int32_t overtakeDepth = INT32_MAX;
