@@ -162,12 +162,14 @@ OptionOutcome SetThreads(const char* value, bool hasValue) {
   return {OptionSet, OptionUnchanged};
 }
 
-// An empty value, none at all, or UCI's "<empty>" ends the log.
+// A file name starts the log there; an empty value, none at all, or UCI's
+// "<empty>" leaves the log to the settings file (none where it names none).
 OptionOutcome SetDebugLog(EngineOption& option, const char* value, bool hasValue) {
   guiDebugLog = hasValue && strcmp(value, "<empty>") != 0 ? value : "";
-  option.setByGui = true;
+  option.setByGui = !guiDebugLog.empty();
   if (!UseChosenDebugLog()) {
     guiDebugLog.clear();
+    option.setByGui = false;
     return {OptionLogNotOpened, OptionUnchanged};
   }
   return {OptionSet, OptionUnchanged};
@@ -181,13 +183,19 @@ OptionView DescribeOption(int index) {
   const EngineOption& option = options[index];
   OptionView view = {option.name, option.kind, 0, option.min, option.max, nullptr, 0, ""};
   switch (option.role) {
+    // The values in force: xboard announces them again to every engine
+    // process it starts, so that the user's choices last from game to game.
     case HashRole:
-      view.value = HashBitsToMegabytes(TableBits());
+      view.value = HashBitsToMegabytes(guiHashBits != 0 ? guiHashBits : TableBits());
       break;
-    case PonderRole:  // off, one line and one thread, whatever the GUI set since
+    case PonderRole:
+      view.value = ponderOption ? 1 : 0;
+      break;
     case MultiPvRole:
+      view.value = multiPvOption;
+      break;
     case ThreadsRole:
-      view.value = option.role == PonderRole ? 0 : 1;
+      view.value = threadsOptionSet ? guiThreads : 1;
       break;
     case KeepMethodRole:
       view.choices = keepChoiceNames;

@@ -56,6 +56,22 @@ void FollowOptionChange(OptionChange change, int index) {
   if (strcmp(DescribeOption(index).name, "Ponder") == 0) ponderEnabled = ponderOption ? 1 : 0;
 }
 
+// xboard sends every option again to each engine process it starts (one a
+// game), before "protover", with the value the last process announced.  A
+// Hash or Threads at the value announced is no choice of the user's: the
+// table stays with "memory" and the threads with "cores", as without it.
+bool LeftToXboard(int index, const char* value) {
+  const OptionView view = DescribeOption(index);
+  if (strcmp(view.name, "Hash") != 0 && strcmp(view.name, "Threads") != 0) return false;
+  int64_t number = 0;
+  if (!ParseNumber(value, number) || number != view.value) return false;
+  if (view.name[0] == 'H')
+    guiHashBits = 0;
+  else
+    threadsOptionSet = false;
+  return true;
+}
+
 }  // namespace
 
 void PrintOptionFeatures() {
@@ -94,6 +110,7 @@ void CommandOption() {
   }
   const bool hasValue = equals != nullptr;
   const char* value = hasValue ? equals + 1 : "";
+  if (LeftToXboard(index, value)) return;
   const bool isCheck = DescribeOption(index).kind == CheckOption;
   // A check option's value is 1 or 0 here, true or false on the UCI side.
   if (isCheck && hasValue && (strcmp(value, "1") == 0 || strcmp(value, "0") == 0))
