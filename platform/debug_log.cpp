@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+FILE* (*openDebugLogHook)(const char* path) = nullptr;
+
 namespace {
 
 FILE* logFile = nullptr;
@@ -60,7 +62,7 @@ bool UseDebugLog(const std::string& path) {
   logFile = nullptr;
   logPath.clear();
   if (path.empty()) return true;
-  logFile = fopen(path.c_str(), "a");
+  logFile = openDebugLogHook != nullptr ? openDebugLogHook(path.c_str()) : fopen(path.c_str(), "a");
   if (logFile == nullptr) return false;
   logPath = path;
   if (!earlyLines.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // Writes the log to the file at path from now on (appended to it, so that a
@@ -21,6 +22,11 @@ void StopKeepingEarlyLines();
 // output (any part of a line; the log writes each line once it is whole).
 void LogInputLine(const char* text, size_t length, bool cut);
 void LogOutput(const char* text, size_t length);
+
+// Where set (the fuzz targets), the log's file is opened with this instead
+// of the file system: the stream to write to, or null for a file that cannot
+// be opened.
+extern FILE* (*openDebugLogHook)(const char* path);
 
 // Back to a fresh process: no log, the early lines kept (used by tests).
 void ResetDebugLog();

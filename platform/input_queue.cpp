@@ -14,6 +14,7 @@
 #include "platform/debug_log.h"
 
 FILE* commandInput = stdin;
+void (*lineReadHook)() = nullptr;
 
 namespace {
 
@@ -176,6 +177,7 @@ void StartInputReader() {
 }
 
 size_t ReadInputLine(char* out, size_t size) {
+  if (lineReadHook != nullptr) lineReadHook();
   if (commandInput != stdin || !UsesQueue()) return ReadStreamLine(commandInput, out, size);
   Lock();
   size_t n = 0;
