@@ -1,10 +1,9 @@
 // The debug log.
 #include "platform/debug_log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
-
-#include "platform/platform.h"
 
 FILE* (*openDebugLogHook)(const char* path) = nullptr;
 
@@ -22,7 +21,10 @@ constexpr size_t EarlyLinesRoom = 64 * 1024;
 
 // "hh:mm:ss.mmm " of the local time.
 void WriteTimeStamp(std::string& out) {
-  const int64_t now = ClockMilliseconds();
+  // Its own clock: the output path below writes to the log.
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
   const time_t seconds = time_t(now / 1000);
   struct tm local;
 #if defined(_WIN32)

@@ -60,9 +60,7 @@ void ExcludeAll() {
 
 void CommandExclude(bool exclude) {
   char command[sizeof inputLine];
-  strncpy(command, inputLine, sizeof command - 1);
-  command[sizeof command - 1] = '\0';
-  command[strcspn(command, "\r\n")] = '\0';
+  CopyCommandLine(command, sizeof command);
   char word[64];
   if (!ScanWord(AfterFirstWord(command), word, sizeof word)) {
     Print("Error (move required): %s\n", command);

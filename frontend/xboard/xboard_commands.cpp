@@ -278,9 +278,7 @@ void CommandNps() {
   int32_t rate;
   if (!LineNumber(rate) || rate < 0) {
     char command[sizeof inputLine];
-    strncpy(command, inputLine, sizeof command - 1);
-    command[sizeof command - 1] = '\0';
-    command[strcspn(command, "\r\n")] = '\0';
+    CopyCommandLine(command, sizeof command);
     Print("Error (node rate required): %s\n", command);
     return;
   }

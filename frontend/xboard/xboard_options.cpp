@@ -88,9 +88,7 @@ void PrintOptionFeatures() {
 
 void CommandOption() {
   char command[sizeof inputLine];
-  strncpy(command, inputLine, sizeof command - 1);
-  command[sizeof command - 1] = '\0';
-  command[strcspn(command, "\r\n")] = '\0';
+  CopyCommandLine(command, sizeof command);
   const char* p = AfterFirstWord(command);
   while (*p == ' ' || *p == '\t') ++p;
   char name[sizeof inputLine];
