@@ -175,3 +175,24 @@ void ParseMove(char* word) {
   }
   BuildPieceLetters();
 }
+
+bool FindCoordinateMove(const char* word, Move& found) {
+  char wanted[8];
+  size_t length = strlen(word);
+  if (length < 4 || length > 5) return false;
+  for (size_t i = 0; i <= length; ++i) wanted[i] = word[i] >= 'A' && word[i] <= 'Z' ? char(word[i] - 'A' + 'a') : word[i];
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  bool matched = false;
+  for (int i = 0; i < count && !matched; ++i) {
+    char text[8];
+    WriteCoordinateMove(list[i], text);
+    if (strcmp(text, wanted) == 0) {
+      found = list[i];
+      matched = true;
+    }
+  }
+  if (count > 0) FreeMoveList(list);
+  return matched;
+}
