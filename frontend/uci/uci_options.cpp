@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "board/castling.h"
+#include "board/move_text.h"
 #include "config/settings.h"
 #include "frontend/frontend_state.h"
 #include "frontend/uci/uci_io.h"
@@ -75,7 +77,8 @@ void OptionRange(const ValueOption& option, int& low, int& high) {
 
 bool IsOptionName(const char* name) {
   if (SameText(name, "Hash") || SameText(name, "Clear Hash") || SameText(name, "Keep Method") ||
-      SameText(name, "Ponder") || SameText(name, "MultiPV") || SameText(name, "Threads"))
+      SameText(name, "Ponder") || SameText(name, "MultiPV") || SameText(name, "Threads") ||
+      SameText(name, "UCI_Chess960"))
     return true;
   for (const ValueOption& option : valueOptions)
     if (SameText(name, option.name)) return true;
@@ -99,6 +102,7 @@ void SendOptions() {
                 MinHashMegabytes, MaxHashMegabytes);
   Send("option name Clear Hash type button\n");
   Send("option name Ponder type check default false\n");
+  Send("option name UCI_Chess960 type check default false\n");
   SendFormatted("option name MultiPV type spin default 1 min 1 max %d\n", MaxLines);
   SendFormatted("option name Threads type spin default 1 min 1 max %d\n", MaxSearchThreads);
   SendFormatted("option name Keep Method type combo default %s", KeepMethodName());
@@ -165,6 +169,17 @@ OptionChange CommandSetOption(const char* p) {
     }
     return OptionUnchanged;
   }
+  if (SameText(name, "UCI_Chess960")) {
+    // Chess960: FENs may name rook files and castling is the king taking
+    // its rook, from the next position on (startpos stays the standard one).
+    if (hasValue && (SameText(value, "true") || SameText(value, "false"))) {
+      chess960Rules = SameText(value, "true");
+      castlingNotation = chess960Rules ? CastleAsKingTakesRook : CastleAsKingMove;
+    } else {
+      SendFormatted("info string bad value for UCI_Chess960: %s (true or false)\n", value);
+    }
+    return OptionUnchanged;
+  }
   int64_t number = 0;
   const bool numeric = hasValue && ParseNumber(value, number);
   if (SameText(name, "MultiPV")) {
@@ -224,4 +239,6 @@ void ResetUciOptions() {
   guiHashBits = 0;
   ponderOption = false;
   multiPvOption = 1;
+  chess960Rules = false;
+  castlingNotation = CastleAsKingMove;
 }
