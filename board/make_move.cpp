@@ -282,6 +282,23 @@ void UnmakeMove() {
 
 namespace {
 
+// King and rook of a castling move back on their squares, with the
+// castling bonus and the king's sums (a castling move captures nothing);
+// returns the bonus taken off.
+[[gnu::cold, gnu::noinline]] int TakeBackCastling(const Move m, int c) {
+  const int side = (m.flags & CastleKingSide) ? 0 : 1;
+  const Square rookHome = castlingGeometry.rookHome[CastlingRightIndex(c, side)];
+  const Square rookAt = CastledRookSquare(c, side);
+  const PieceCode rook = PieceCode(RookBit | c);
+  const PieceCode king = PieceCode(KingBit | c);
+  const int bonus = side == 0 ? settings.castlingIncentive : settings.castlingIncentive / 2;
+  positional[c] = int16_t(positional[c] - (bonus + EvalValue(rook, rookAt) - EvalValue(rook, rookHome)));
+  positional[c] = int16_t(positional[c] - (EvalValue(king, m.to) - EvalValue(king, m.from)));
+  SwapCastlingPieces(c, m.to, m.from, rookAt, rookHome);
+  kingSquare[c] = m.from;
+  return bonus;
+}
+
 template <bool Track>
 void TakeBack() {
   assert(ply > 0);
@@ -297,38 +314,34 @@ void TakeBack() {
   sideToMove = Colour(c);
   const Move m = plies[p].move;
 
-  PieceCode piece;
   if (__builtin_expect(m.flags & (CastleKingSide | CastleQueenSide), 0)) {
-    const int side = (m.flags & CastleKingSide) ? 0 : 1;
-    const Square rookHome = castlingGeometry.rookHome[CastlingRightIndex(c, side)];
-    const Square rookAt = CastledRookSquare(c, side);
-    const PieceCode rook = PieceCode(RookBit | c);
-    const int bonus = side == 0 ? settings.castlingIncentive : settings.castlingIncentive / 2;
-    positional[c] = int16_t(positional[c] - (bonus + EvalValue(rook, rookAt) - EvalValue(rook, rookHome)));
-    SwapCastlingPieces(c, m.to, m.from, rookAt, rookHome);
-    offsets.positional[c] = int16_t(offsets.positional[c] - bonus);
-    kingSquare[c] = m.from;
-    piece = board[m.from];
-  } else {
-    // The piece goes back.
-    const uint8_t slot = pieceIndex[m.to];
-    pieceList[c][slot].square = m.from;
-    pieceIndex[m.from] = slot;
-    board[m.from] = board[m.to];
-    board[m.to] = EmptySquare;
-    pieceIndex[m.to] = 0;
-    piece = board[m.from];
-    if (piece & KingBit) kingSquare[c] = m.from;
+    offsets.positional[c] = int16_t(offsets.positional[c] - TakeBackCastling(m, c));
+    if (Track)
+      RecordSumOffsets(offsets);
+    else
+      ForgetSumOffsets();
+    assert(PositionIsOk(true));
+    return;
+  }
 
-    if (m.flags & Promotion) {
-      const PieceCode pawn = PieceCode(PawnBit | c);
-      material[c] += pieceValue[pawn] - pieceValue[piece & 127];
-      board[m.from] = pawn;
-      pieceList[c][slot].piece = pawn;
-      officerSlots[c] = uint16_t(officerSlots[c] & ~(1u << slot));
-      positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(pawn, m.to)));
-      piece = pawn;
-    }
+  // The piece goes back.
+  const uint8_t slot = pieceIndex[m.to];
+  pieceList[c][slot].square = m.from;
+  pieceIndex[m.from] = slot;
+  board[m.from] = board[m.to];
+  board[m.to] = EmptySquare;
+  pieceIndex[m.to] = 0;
+  PieceCode piece = board[m.from];
+  if (piece & KingBit) kingSquare[c] = m.from;
+
+  if (m.flags & Promotion) {
+    const PieceCode pawn = PieceCode(PawnBit | c);
+    material[c] += pieceValue[pawn] - pieceValue[piece & 127];
+    board[m.from] = pawn;
+    pieceList[c][slot].piece = pawn;
+    officerSlots[c] = uint16_t(officerSlots[c] & ~(1u << slot));
+    positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(pawn, m.to)));
+    piece = pawn;
   }
 
   if (m.flags & EnPassant) {

@@ -256,7 +256,7 @@ Move* PutAllMoves(Square ep, Move* out) {
 bool CastlingMoveFits(const Move& move) {
   const int c = sideToMove;
   const PieceCode king = PieceCode(KingBit | c);
-  if (!IsPlayingSquare(move.from) || board[move.from] != king || KingIsChecked(move.from, c)) return false;
+  if (!IsPlayingSquare(move.from) || board[move.from] != king || IsAttacked(move.from, 1 - c)) return false;
   Move castlings[2];
   board[move.from] = EmptySquare;
   const Move* end = c == White ? PutCastlingAnywhere<White>(move.from, castlings)
