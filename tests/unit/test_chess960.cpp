@@ -9,10 +9,10 @@
 
 #include "board/castling.h"
 #include "board/fen.h"
-#include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
 #include "board/move_text.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "tools/fen.h"
 
@@ -46,27 +46,6 @@ class Chess960Test : public ::testing::Test {
     return texts;
   }
 };
-
-uint64_t CheckedPerft(int depth) {
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  if (count == 0) return 0;
-  uint64_t leaves = 0;
-  for (int i = 0; i < count; ++i) {
-    if (depth == 1) {
-      ++leaves;
-      continue;
-    }
-    MakeMove(list[i]);
-    EXPECT_TRUE(PositionIsOk(true));
-    leaves += CheckedPerft(depth - 1);
-    UnmakeMove();
-    EXPECT_TRUE(PositionIsOk(true));
-  }
-  FreeMoveList(list);
-  return leaves;
-}
 
 struct PerftRow {
   const char* name;
@@ -119,7 +98,9 @@ const PerftRow perftRows[] = {
 TEST_F(Chess960Test, PerftOfStartsAndMiddlegamesEqualsTheReferenceCounts) {
   for (const PerftRow& row : perftRows) {
     SetUp960(row.fen);
-    EXPECT_EQ(CheckedPerft(row.depth), row.nodes) << row.name << ": " << row.fen;
+    // Debug builds check the whole position after every make and unmake.
+    EXPECT_EQ(CountLeaves(row.depth), row.nodes) << row.name << ": " << row.fen;
+    EXPECT_TRUE(PositionIsOk(true)) << row.name;
   }
 }
 
