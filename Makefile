@@ -91,21 +91,27 @@ install: release
 package: release
 	cd $(BUILD) && cpack -G DEB
 
-# Fuzzing the command loop with libFuzzer (clang 14).  "make fuzz" is the
-# bounded run of CI; "make fuzz-long" runs for FUZZ_LONG_SECONDS.
+# Fuzzing with libFuzzer (clang 14), a target per input grammar: the xboard
+# command loop, the UCI side, the settings file, the FEN and edit set-ups,
+# and the differential check of the set-up paths.  "make fuzz" is the bounded
+# run of CI, FUZZ_SECONDS shared by the targets; "make fuzz-long" runs
+# FUZZ_LONG_SECONDS.  The build keeps the debug build's checks (optimised),
+# except the whole-position check after every move, which the targets make
+# whenever the engine reads a line.
 .PHONY: fuzz-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 90
 FUZZ_LONG_SECONDS ?= 3600
+FUZZ_TARGETS ?= xboard uci settings setup differential
 FUZZ_CXX ?= $(shell command -v clang++-14 || command -v clang++)
 
 fuzz-build:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
-	  -DTARQUEN_FUZZ=ON -DTARQUEN_TESTS=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarquen-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g" \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DTARQUEN_FUZZ=ON -DTARQUEN_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix tarquen-fuzz-,$(FUZZ_TARGETS))
 
 fuzz: fuzz-build
-	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 fuzz-long: fuzz-build
-	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS)
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_TARGETS)

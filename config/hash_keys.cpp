@@ -1,6 +1,8 @@
 // Random position keys, their generator and the uniqueness check.
 #include "config/hash_keys.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 HashKey pawnHashTable[2][TableSquares];
@@ -101,30 +103,47 @@ static bool KeyIsUnique(const HashKey& key, const HashKey* keys, int n) {
   return matches == 1;
 }
 
+// The last key set found unique.  A new game in the same second draws the
+// same keys again (so does every new game with a fixed seed: the tests and
+// the fuzz targets), and a set already found unique is not searched again.
+static HashKey lastUniqueSet[KeySetSize];
+static bool lastUniqueSetKnown = false;
+
 void CheckHashKeys() {
   HashKey keys[KeySetSize];
   const int n = CollectKeys(keys);
+  if (lastUniqueSetKnown && memcmp(keys, lastUniqueSet, sizeof keys) == 0) return;
+  bool allUnique = true;
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {
       const Square s = MakeSquare(file, rank);
       for (int kind = 0; kind < 6; ++kind) {
         for (int colour = White; colour >= Black; --colour) {
-          if (!KeyIsUnique(keyTablesByKind[kind][colour][s], keys, n))
-            Print("ERROR: %s[ %s ][ %c%d ] not unique\n", keyTableNames[kind],
-                  colour == White ? "White" : "Black", 'a' + file - 1, rank);
+          if (KeyIsUnique(keyTablesByKind[kind][colour][s], keys, n)) continue;
+          allUnique = false;
+          Print("ERROR: %s[ %s ][ %c%d ] not unique\n", keyTableNames[kind], colour == White ? "White" : "Black",
+                'a' + file - 1, rank);
         }
       }
     }
-    if (!KeyIsUnique(enPassantHashTable[file], keys, n))
-      Print("ERROR: enPassantHashTable[ %c ] not unique\n", 'A' + file - 1);
+    if (KeyIsUnique(enPassantHashTable[file], keys, n)) continue;
+    allUnique = false;
+    Print("ERROR: enPassantHashTable[ %c ] not unique\n", 'A' + file - 1);
   }
-  if (!KeyIsUnique(movedHash, keys, n)) PrintText("ERROR: movedHash not unique\n");
+  if (!KeyIsUnique(movedHash, keys, n)) {
+    allUnique = false;
+    PrintText("ERROR: movedHash not unique\n");
+  }
   for (int side = 0; side < 2; ++side) {
-    if (!KeyIsUnique(castlingHashTable[White][side], keys, n))
-      Print("ERROR: castlingHashTable[ White ][ %d ] not unique\n", side);
-    if (!KeyIsUnique(castlingHashTable[Black][side], keys, n))
-      Print("ERROR: castlingHashTable[ Black ][ %d ] not unique\n", side);
+    for (int colour = White; colour >= Black; --colour) {
+      if (KeyIsUnique(castlingHashTable[colour][side], keys, n)) continue;
+      allUnique = false;
+      Print("ERROR: castlingHashTable[ %s ][ %d ] not unique\n", colour == White ? "White" : "Black", side);
+    }
   }
+  if (!allUnique) return;
+  memcpy(lastUniqueSet, keys, sizeof keys);
+  lastUniqueSetKnown = true;
 }
 
 const HashKey* GetHashTable(PieceCode piece) {

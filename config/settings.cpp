@@ -1,6 +1,7 @@
 // The settings file "tarquen.ini": 31 keys read at every new game.
 #include "config/settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,7 @@ int timeAdjust = 76;
 int resignThreshold = 900;
 int nrTtBits = 0;
 bool memoryCommandEnabled = true;
+FILE* (*openSettingsFileHook)(const char* fileName) = nullptr;
 
 // Word buffers of the reader: longer words are cut to these lengths.
 static constexpr int MaxKeyLength = 123;
@@ -171,7 +173,9 @@ void ApplySetting(const char* key, const char* valueText) {
   } else if (strcmp(key, "resign_score") == 0) {
     if (v != 0 && settings.useResign != 0) {
       settings.resignScore = v;
-      resignThreshold = ClampToInt(int64_t(v) * 10);
+      // The resignation rule compares scores with the threshold's negation,
+      // which the lowest int has none of.
+      resignThreshold = std::max(ClampToInt(int64_t(v) * 10), -INT_MAX);
       Print("\n[tarquen] resign score = -%d", v);
       PrintDefaultMark(v == 900);
     }
@@ -263,10 +267,11 @@ void ReadSettings(const char* fileName) {
   settings.timeAdjustValue = 0;
   settings.moveOverhead = DefaultMoveOverheadMs;
 
-  FILE* file = OpenForReading(fileName);
+  FILE* file = openSettingsFileHook != nullptr ? openSettingsFileHook(fileName) : OpenForReading(fileName);
   std::string elsewhere;
   // Without the working folder's file: the user's, then the installed one.
-  if (file == nullptr && strpbrk(fileName, "/\\") == nullptr) file = OpenElsewhere(fileName, elsewhere);
+  if (file == nullptr && openSettingsFileHook == nullptr && strpbrk(fileName, "/\\") == nullptr)
+    file = OpenElsewhere(fileName, elsewhere);
   if (file == nullptr) {
     Print("\nNo %s file found - setting internal default values.\n\n", fileName);
     return;

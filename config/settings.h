@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 extern const char* const SettingsFileName;  // "tarquen.ini"
 
@@ -57,6 +58,10 @@ extern int nrTtBits;
 extern bool memoryCommandEnabled;
 
 void ReadSettings(const char* fileName);
+// Where set (the fuzz targets), ReadSettings takes the settings file from
+// this instead of the file system: the stream of the file's bytes, or null
+// for no file anywhere.  The bytes are parsed as those of a file on disk.
+extern FILE* (*openSettingsFileHook)(const char* fileName);
 void ApplySetting(const char* key, const char* valueText);
 // Back to the built-in values of a fresh process (used by tests).
 void ResetSettings();

@@ -12,6 +12,7 @@
 #endif
 
 FILE* commandInput = stdin;
+void (*lineReadHook)() = nullptr;
 
 namespace {
 
@@ -174,6 +175,7 @@ void StartInputReader() {
 }
 
 size_t ReadInputLine(char* out, size_t size) {
+  if (lineReadHook != nullptr) lineReadHook();
   if (commandInput != stdin || !UsesQueue()) return ReadStreamLine(commandInput, out, size);
   Lock();
   size_t n = 0;

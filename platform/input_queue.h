@@ -24,6 +24,10 @@ void StartInputReader();
 // stored; 0 at the end of input, when nothing was left to read.  Waits for
 // the line while none is there.
 size_t ReadInputLine(char* out, size_t size);
+// Where set (the fuzz targets), called at the start of every ReadInputLine,
+// between the commands and the lines of edit mode: the harness checks the
+// engine's state there.
+extern void (*lineReadHook)();
 
 // One line read to its end, however long: what ReadWholeLine stored of it.
 struct LineRead {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 #include "search/variation.h"
 
@@ -170,12 +171,15 @@ inline void ReadTable(TableWord& word) {
     word = {hit.draft, hit.value, hit.flag, hit.nodeCount, hit.move};
     return;
   }
+  searchStats.illegalTableMoves++;
+  // Only the main thread writes output: a helper's line would be appended
+  // to the protocol's output text while the main thread writes it too.
+  if (helperThread) return;
   MoveText text;
   SetCaptureSeparator();
   WriteMoveText(hit.move, text);
   Print("Illegal move: %s\n", text);
   Print("Error (Illegal move): %s\n", text);
-  searchStats.illegalTableMoves++;
 }
 
 // An entry searched deep enough ends the node or narrows its window: true,

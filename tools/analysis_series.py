@@ -51,34 +51,51 @@ class Engine:
         self.process.wait(timeout=10)
 
 
-def LegalMoves(perft_lines):
-    """The moves of a "go perft 1" answer ("e2e4: 1")."""
-    return [line.split(":")[0] for line in perft_lines if ": " in line and not line.startswith("Nodes")]
+class Oracle:
+    """Stockfish as the judge of positions: the legal moves ("go perft 1") and
+    the FEN ("d") of the position after moves from the start."""
+
+    def __init__(self, stockfish):
+        self.engine = Engine([stockfish])
+        self.engine.send("uci")
+        self.engine.read_until("uciok")
+
+    def legal_moves(self, moves):
+        self.engine.send("position startpos moves " + " ".join(moves))
+        self.engine.send("go perft 1")
+        return [line.split(":")[0] for line in self.engine.read_until("Nodes searched")
+                if ": " in line and not line.startswith("Nodes")]
+
+    def fen(self, moves):
+        self.engine.send("position startpos moves " + " ".join(moves))
+        self.engine.send("d")
+        return [line for line in self.engine.read_until("Checkers") if line.startswith("Fen: ")][0][5:]
+
+    def close(self):
+        self.engine.close()
 
 
-def random_positions(stockfish, count, seed, per_game=8):
-    """Positions of random games, per_game consecutive ones from each (the
-    last plies of a game of 4 to 80 plies), as a GUI steps through a game."""
+def random_positions(stockfish, count, seed, per_game=8, every_ply=False):
+    """FENs of positions with a legal move from random games of 4 to 80 plies:
+    the last per_game consecutive ones of each game, as a GUI steps through a
+    game, or with every_ply every position after the first move (both sides
+    to move, in about half of them each)."""
     rng = random.Random(seed)
-    oracle = Engine([stockfish])
-    oracle.send("uci")
-    oracle.read_until("uciok")
+    oracle = Oracle(stockfish)
     positions = []
     while len(positions) < count:
         moves = []
         fens = []
         for _ in range(rng.randint(4, 80)):
-            oracle.send("position startpos moves " + " ".join(moves))
-            oracle.send("go perft 1")
-            legal = LegalMoves(oracle.read_until("Nodes searched"))
+            legal = oracle.legal_moves(moves)
             if not legal:
                 break  # the game ended: its last position has nothing to analyse
-            oracle.send("d")
-            fens.append([line for line in oracle.read_until("Checkers") if line.startswith("Fen: ")][0][5:])
+            if moves:
+                fens.append(oracle.fen(moves))
             moves.append(rng.choice(legal))
-        positions += fens[-per_game:][:count - len(positions)]
+        positions += fens if every_ply else fens[-per_game:]
     oracle.close()
-    return positions
+    return positions[:count]
 
 
 def main():

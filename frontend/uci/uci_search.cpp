@@ -132,6 +132,9 @@ void PollDuringSearch() {
     StopSearchNow();
     return;
   }
+  // The input may have ended with the go line itself (a last line without
+  // its end of line): nobody will send "stop" either.
+  if (inputEnded && infiniteSearch) StopSearchNow();
   if (inputEnded || hasDeferredLine || !InputPending()) return;
   if (ReadLine()) {
     HandleLineWhileSearching();
@@ -272,8 +275,10 @@ void TakeNumberWord(const char* word, int64_t value, GoRequest& go) {
     go.limits.nodes = value > 0 ? value : 1;
     go.searchLimit = true;
   } else if (SameText(word, "mate")) {
-    // A mate in N moves lies at most 2N - 1 plies deep.
-    go.limits.depth = ClampDepth(2 * (value > 0 ? value : 1) - 1);
+    // A mate in N moves lies at most 2N - 1 plies deep; N is taken no larger
+    // than the deepest search first, so that 2N cannot overflow.
+    const int64_t moves = value < 1 ? 1 : value > DeepestSearch ? DeepestSearch : value;
+    go.limits.depth = ClampDepth(2 * moves - 1);
     go.searchLimit = true;
   } else if (SameText(word, "wtime")) {
     go.clock.time[White] = value;

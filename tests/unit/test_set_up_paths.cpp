@@ -3,13 +3,17 @@
 // half-move clock, and so the same table behaviour.
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/fen.h"
 #include "config/hash_keys.h"
 #include "frontend/uci/uci_game.h"
 #include "frontend/xboard/take_back.h"
+#include "fuzz/fuzz_session.h"
+#include "fuzz/set_up_paths.h"
 #include "search/time_control.h"
 #include "unit/search_fixture.h"
 
@@ -212,6 +216,30 @@ TEST_F(SetUpPaths, TableMovesFitAfterAnotherSearch) {
       EXPECT_EQ(out.Text().find("Illegal move"), std::string::npos) << c.fen;
     }
   }
+}
+
+// Random games from the start, each checked at plies along the way: every
+// set-up path (FEN on both sides, edit mode, the xboard side's moves with
+// "undo" and "remove", a FEN with the moves after it) gives the played
+// state, and a search with the table of the search before it refuses none
+// of its moves.
+TEST(SetUpPathsOfGeneratedGames, EveryPathGivesThePlayedState) {
+  PrepareFuzzing();
+  std::mt19937 random(20270101);
+  for (int gameNumber = 0; gameNumber < 24; ++gameNumber) {
+    std::vector<uint8_t> choices(size_t(8 + random() % 150));
+    for (uint8_t& choice : choices) choice = uint8_t(random());
+    const PlayedGame game = PlayGame(choices, 300);
+    const int length = int(game.moves.size());
+    for (int n = 1 + gameNumber % 5; n <= length; n += 17) {
+      const int takeBacks = std::min(length - n, gameNumber % 4);
+      const int k = std::max(0, n - 1 - gameNumber % 3);
+      EXPECT_EQ(CheckSetUpPaths(game, n, k, takeBacks), "")
+          << "ply " << n << " (" << k << ", " << takeBacks << " taken back) of" << GameText(game);
+    }
+  }
+  useFixedKeySeed = false;
+  fixedKeySeed = 0;
 }
 
 }  // namespace

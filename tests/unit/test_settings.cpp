@@ -437,8 +437,10 @@ TEST_F(Settings, HugeResignScoreSaturates) {
   ApplySetting("use_resign", "1");
   ApplySetting("resign_score", "999999999");
   EXPECT_EQ(resignThreshold, INT_MAX);
+  // The lowest threshold is the lowest whose negation the resignation rule
+  // can compare with.
   ApplySetting("resign_score", "-999999999");
-  EXPECT_EQ(resignThreshold, INT_MIN);
+  EXPECT_EQ(resignThreshold, -INT_MAX);
 }
 
 TEST_F(Settings, OverlongWordsAndNonTextBytes) {
