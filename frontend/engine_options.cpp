@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "board/castling.h"
+#include "board/move_text.h"
 #include "config/settings.h"
 #include "frontend/frontend_state.h"
 #include "platform/debug_log.h"
@@ -25,8 +27,8 @@ constexpr int MaxLines = 256;  // more than any position has legal moves
 
 // What an option stands for; the settings a user tunes are SettingOption
 // rows that name their settings field.
-enum OptionRole { HashRole, ClearHashRole, PonderRole, MultiPvRole, ThreadsRole, KeepMethodRole, SettingRole,
-                  DebugLogRole };
+enum OptionRole { HashRole, ClearHashRole, PonderRole, Chess960Role, MultiPvRole, ThreadsRole, KeepMethodRole,
+                  SettingRole, DebugLogRole };
 
 struct EngineOption {
   const char* name;
@@ -46,6 +48,8 @@ EngineOption options[] = {
     {"Hash", SpinOption, HashRole, nullptr, MinHashMegabytes, MaxHashMegabytes, OptionHash, 0, false},
     {"Clear Hash", ButtonOption, ClearHashRole, nullptr, 0, 0, OptionClearHash, 0, false},
     {"Ponder", CheckOption, PonderRole, nullptr, 0, 1, OptionUnchanged, 0, false},
+    // The UCI side's switch to Chess960; the xboard side has its variant.
+    {"UCI_Chess960", CheckOption, Chess960Role, nullptr, 0, 1, OptionUnchanged, 0, false},
     {"MultiPV", SpinOption, MultiPvRole, nullptr, 1, MaxLines, OptionUnchanged, 0, false},
     {"Threads", SpinOption, ThreadsRole, nullptr, 1, MaxSearchThreads, OptionUnchanged, 0, false},
     {"Keep Method", ComboOption, KeepMethodRole, nullptr, 0, 0, OptionUnchanged, 0, false},
@@ -191,6 +195,9 @@ OptionView DescribeOption(int index) {
     case PonderRole:
       view.value = ponderOption ? 1 : 0;
       break;
+    case Chess960Role:
+      view.value = chess960Rules ? 1 : 0;
+      break;
     case MultiPvRole:
       view.value = multiPvOption;
       break;
@@ -215,6 +222,8 @@ OptionView DescribeOption(int index) {
   return view;
 }
 
+bool IsUciOnlyOption(int index) { return options[index].role == Chess960Role; }
+
 int FindEngineOption(const char* name) {
   for (int i = 0; i < OptionCount; ++i)
     if (SameText(name, options[i].name)) return i;
@@ -232,6 +241,13 @@ OptionOutcome SetEngineOption(int index, const char* value, bool hasValue) {
     case PonderRole:
       if (!hasValue || !(SameText(value, "true") || SameText(value, "false"))) return {OptionBadValue, OptionUnchanged};
       ponderOption = SameText(value, "true");
+      return {OptionSet, OptionUnchanged};
+    case Chess960Role:
+      // FENs may name rook files and castling is the king taking its rook,
+      // from the next position on (startpos stays the standard one).
+      if (!hasValue || !(SameText(value, "true") || SameText(value, "false"))) return {OptionBadValue, OptionUnchanged};
+      chess960Rules = SameText(value, "true");
+      castlingNotation = chess960Rules ? CastleAsKingTakesRook : CastleAsKingMove;
       return {OptionSet, OptionUnchanged};
     case MultiPvRole:
       if (!SpinNumber(value, hasValue, 1, MaxLines, number)) return {OptionBadValue, OptionUnchanged};
@@ -316,4 +332,6 @@ void ResetEngineOptions() {
   multiPvOption = 1;
   threadsOptionSet = false;
   guiDebugLog.clear();
+  chess960Rules = false;
+  castlingNotation = CastleAsKingMove;
 }

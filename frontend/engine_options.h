@@ -43,6 +43,9 @@ extern bool threadsOptionSet;
 
 int EngineOptionCount();
 OptionView DescribeOption(int index);
+// An option of the UCI side alone, which the xboard side neither announces
+// nor knows (UCI_Chess960: xboard chooses the variant instead).
+bool IsUciOnlyOption(int index);
 // The option of that name (compared without case), or -1.
 int FindEngineOption(const char* name);
 // Sets option index to value (hasValue false: none given).  Check options

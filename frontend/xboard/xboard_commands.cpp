@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "board/position.h"
@@ -44,7 +45,7 @@ void PrintFeatures() {
   PrintText("feature reuse=0\n");
   PrintText("feature draw=1\n");
   PrintText("feature random=0\n");
-  PrintText("feature variants=\"normal,nocastle\"\n");
+  PrintText("feature variants=\"normal,nocastle,fischerandom\"\n");
   PrintText("feature setboard=0\n");
   PrintText("feature ping=0\n");
   PrintText("feature ics=1\n");
@@ -108,6 +109,8 @@ void CommandGo() {
 static void PrepareNewGame() {
   blackStartsSetup = 0;
   castlingDisabled = 0;
+  chess960Rules = false;
+  castlingNotation = CastleAsKingMove;
   setUpOverfilled = 0;
   ResetGameEndState();
   moveNow = 0;
@@ -155,10 +158,14 @@ void CommandSd() {
 void CommandVariant() {
   char name[256];
   if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name) ||
-      (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0)) {
+      (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0 && strcmp(name, "fischerandom") != 0)) {
     PrintText("unknown variant\n");
     return;
   }
+  // Chess960: the position comes from edit mode next; castling is written
+  // and read as O-O and O-O-O.
+  chess960Rules = strcmp(name, "fischerandom") == 0;
+  castlingNotation = chess960Rules ? CastleAsLetters : CastleAsKingMove;
   // Without castling neither side keeps a right, in this position or in
   // one set up later; "new" starts normal chess again.
   castlingDisabled = strcmp(name, "nocastle") == 0;

@@ -82,7 +82,8 @@ void PrintOptionFeatures() {
   ReadSettings(SettingsFileName);
   ApplyGuiSettings();
   outputCapture = inner;
-  for (int i = 0; i < EngineOptionCount(); ++i) PrintOptionFeature(i);
+  for (int i = 0; i < EngineOptionCount(); ++i)
+    if (!IsUciOnlyOption(i)) PrintOptionFeature(i);
   RestoreSettingsState(saved);
 }
 
@@ -102,7 +103,7 @@ void CommandOption() {
     return;
   }
   const int index = FindEngineOption(name);
-  if (index < 0) {
+  if (index < 0 || IsUciOnlyOption(index)) {
     PrintOptionError("unknown option", command);
     return;
   }
