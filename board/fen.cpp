@@ -1,8 +1,10 @@
 // Reading and setting up positions in Forsyth-Edwards notation.
 #include "board/fen.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
 
@@ -88,6 +90,87 @@ bool AttackedOnSquares(const PieceCode* squares, int target, Colour attacker) {
   return false;
 }
 
+// KQkq: the kings on e1 and e8, the rooks on the corners.
+bool ReadStandardCastling(const char* field, FenPosition& fen, const char** error) {
+  fen.castling = 0;
+  for (Square& rook : fen.castlingRook) rook = NoSquare;
+  if (strcmp(field, "-") != 0) {
+    for (const char* p = field; *p != '\0'; ++p) {
+      static const char letters[] = "KQkq";
+      const char* at = strchr(letters, *p);
+      if (at == nullptr) return Refuse(error, "bad castling field");
+      fen.castling = CastlingRights(fen.castling | (1 << (at - letters)));
+    }
+  }
+  struct Home {
+    CastlingRights right;
+    Square king, rook;
+    PieceCode kingCode, rookCode;
+  };
+  static const Home homes[4] = {{WhiteKingSide, MakeSquare(5, 1), MakeSquare(8, 1), WhiteKing, WhiteRook},
+                                {WhiteQueenSide, MakeSquare(5, 1), MakeSquare(1, 1), WhiteKing, WhiteRook},
+                                {BlackKingSide, MakeSquare(5, 8), MakeSquare(8, 8), BlackKing, BlackRook},
+                                {BlackQueenSide, MakeSquare(5, 8), MakeSquare(1, 8), BlackKing, BlackRook}};
+  for (int i = 0; i < 4; ++i) {
+    const Home& h = homes[i];
+    if (!(fen.castling & h.right)) continue;
+    if (fen.squares[h.king] != h.kingCode || fen.squares[h.rook] != h.rookCode)
+      return Refuse(error, "castling right without its king and rook at home");
+    fen.castlingRook[i] = h.rook;
+  }
+  return true;
+}
+
+// The king's file on colour's back rank, 0 when it stands elsewhere.
+int BackRankKingFile(const PieceCode* squares, int colour) {
+  const int rank = colour == White ? 1 : 8;
+  for (int file = 1; file <= 8; ++file)
+    if (squares[MakeSquare(file, rank)] == PieceCode(KingBit | colour)) return file;
+  return 0;
+}
+
+// The outermost rook of colour on its back rank on side (0: beyond the
+// king's file towards h, 1: towards a) of kingFile; 0 when there is none.
+int OutermostRookFile(const PieceCode* squares, int colour, int side, int kingFile) {
+  const int rank = colour == White ? 1 : 8;
+  const int step = side == 0 ? -1 : 1;
+  for (int file = side == 0 ? 8 : 1; file != kingFile; file += step)
+    if (squares[MakeSquare(file, rank)] == PieceCode(RookBit | colour)) return file;
+  return 0;
+}
+
+// Chess960: K and Q for the outermost rooks, file letters for any rook of
+// the back rank; the side of a right is the side of the king its rook is on.
+bool ReadCastlingAnywhere(const char* field, FenPosition& fen, const char** error) {
+  fen.castling = 0;
+  for (Square& rook : fen.castlingRook) rook = NoSquare;
+  if (strcmp(field, "-") == 0) return true;
+  for (const char* p = field; *p != '\0'; ++p) {
+    const int colour = (*p >= 'A' && *p <= 'Z') ? White : Black;
+    const char letter = char(colour == White ? *p - 'A' + 'a' : *p);
+    const int kingFile = BackRankKingFile(fen.squares, colour);
+    if (letter != 'k' && letter != 'q' && (letter < 'a' || letter > 'h')) return Refuse(error, "bad castling field");
+    if (kingFile == 0) return Refuse(error, "castling right without its king and rook at home");
+    int side, rookFile;
+    if (letter == 'k' || letter == 'q') {
+      side = letter == 'k' ? 0 : 1;
+      rookFile = OutermostRookFile(fen.squares, colour, side, kingFile);
+    } else {
+      rookFile = letter - 'a' + 1;
+      side = rookFile > kingFile ? 0 : 1;
+      if (fen.squares[MakeSquare(rookFile, colour == White ? 1 : 8)] != PieceCode(RookBit | colour)) rookFile = 0;
+    }
+    if (rookFile == 0 || rookFile == kingFile) return Refuse(error, "castling right without its king and rook at home");
+    const Square rook = MakeSquare(rookFile, colour == White ? 1 : 8);
+    const int index = CastlingRightIndex(colour, side);
+    if ((fen.castling & (1 << index)) && fen.castlingRook[index] != rook)
+      return Refuse(error, "two rooks for one castling right");
+    fen.castling = CastlingRights(fen.castling | (1 << index));
+    fen.castlingRook[index] = rook;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* PiecesProblem(const PieceCode* squares) {
@@ -152,27 +235,8 @@ bool ReadFen(const char* text, FenPosition& fen, const char** error) {
   if (strcmp(side, "w") != 0 && strcmp(side, "b") != 0) return Refuse(error, "side to move must be w or b");
   fen.sideToMove = side[0] == 'w' ? White : Black;
 
-  fen.castling = 0;
-  if (strcmp(castling, "-") != 0) {
-    for (const char* p = castling; *p != '\0'; ++p) {
-      static const char letters[] = "KQkq";
-      const char* at = strchr(letters, *p);
-      if (at == nullptr) return Refuse(error, "bad castling field");
-      fen.castling = CastlingRights(fen.castling | (1 << (at - letters)));
-    }
-  }
-  struct Home {
-    CastlingRights right;
-    Square king, rook;
-    PieceCode kingCode, rookCode;
-  };
-  static const Home homes[4] = {{WhiteKingSide, MakeSquare(5, 1), MakeSquare(8, 1), WhiteKing, WhiteRook},
-                                {WhiteQueenSide, MakeSquare(5, 1), MakeSquare(1, 1), WhiteKing, WhiteRook},
-                                {BlackKingSide, MakeSquare(5, 8), MakeSquare(8, 8), BlackKing, BlackRook},
-                                {BlackQueenSide, MakeSquare(5, 8), MakeSquare(1, 8), BlackKing, BlackRook}};
-  for (const Home& h : homes)
-    if ((fen.castling & h.right) && (fen.squares[h.king] != h.kingCode || fen.squares[h.rook] != h.rookCode))
-      return Refuse(error, "castling right without its king and rook at home");
+  if (!(chess960Rules ? ReadCastlingAnywhere(castling, fen, error) : ReadStandardCastling(castling, fen, error)))
+    return false;
 
   fen.epSquare = NoEpSquare;
   if (strcmp(enPassant, "-") != 0) {
@@ -211,6 +275,9 @@ void SetUpFenPosition(const FenPosition& fen) {
   for (int r = 8; r >= 1; --r)
     for (int f = 1; f <= 8; ++f)
       if (fen.squares[MakeSquare(f, r)] != EmptySquare) PlacePiece(fen.squares[MakeSquare(f, r)], MakeSquare(f, r));
+  for (int i = 0; i < 4; ++i)
+    if (fen.castling & (1 << i))
+      SetCastlingRook(i < 2 ? White : Black, i & 1, fen.castlingRook[i], kingSquare[i < 2 ? White : Black]);
   PlyRecord& root = plies[ply];
   root.castling = fen.castling;
   if (fen.castling & WhiteKingSide) XorKey(root.key, castlingHashTable[White][0]);
@@ -220,4 +287,103 @@ void SetUpFenPosition(const FenPosition& fen) {
   root.epSquare = fen.epSquare;
   if (fen.epSquare != NoEpSquare) XorKey(root.key, enPassantHashTable[FileOf(fen.epSquare)]);
   SetSideToMove(fen.sideToMove);
+}
+
+namespace {
+
+char PieceLetter(PieceCode piece) {
+  static const char letters[] = "pnbrqk";
+  const int kind = PieceKind(piece);
+  if (kind < 0) return '?';
+  return (piece & ColourBit) ? char(letters[kind] - 'a' + 'A') : letters[kind];
+}
+
+// The castling field: White's rights, then Black's, king side first.
+int WriteCastlingField(char* out, bool shredder) {
+  int n = 0;
+  const CastlingRights rights = plies[ply].castling;
+  for (int colour = White; colour >= Black; --colour) {
+    const int kingFile = FileOf(kingSquare[colour]);
+    for (int side = 0; side < 2; ++side) {
+      const int index = CastlingRightIndex(colour, side);
+      if (!(rights & (1 << index))) continue;
+      const int rookFile = FileOf(castlingGeometry.rookHome[index]);
+      char letter;
+      if (!shredder && OutermostRookFile(board, colour, side, kingFile) == rookFile)
+        letter = side == 0 ? 'k' : 'q';
+      else
+        letter = char('a' + rookFile - 1);
+      out[n++] = colour == White ? char(letter - 'a' + 'A') : letter;
+    }
+  }
+  if (n == 0) out[n++] = '-';
+  return n;
+}
+
+}  // namespace
+
+void WriteFen(char* text, int fullMoveNumber, bool shredder) {
+  int n = 0;
+  for (int rank = 8; rank >= 1; --rank) {
+    int empty = 0;
+    for (int file = 1; file <= 8; ++file) {
+      const PieceCode piece = board[MakeSquare(file, rank)];
+      if (piece == EmptySquare) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) text[n++] = char('0' + empty);
+      empty = 0;
+      text[n++] = PieceLetter(piece);
+    }
+    if (empty > 0) text[n++] = char('0' + empty);
+    if (rank > 1) text[n++] = '/';
+  }
+  text[n++] = ' ';
+  text[n++] = sideToMove == White ? 'w' : 'b';
+  text[n++] = ' ';
+  n += WriteCastlingField(text + n, shredder);
+  const Square ep = plies[ply].epSquare;
+  if (ep == NoEpSquare)
+    n += snprintf(text + n, size_t(MaxFenLength + 1 - n), " -");
+  else
+    n += snprintf(text + n, size_t(MaxFenLength + 1 - n), " %c%d", char('a' + FileOf(ep) - 1), RankOf(ep));
+  const int halfMoves = ply - plies[ply].lastIrreversible;
+  snprintf(text + n, size_t(MaxFenLength + 1 - n), " %d %d", halfMoves, fullMoveNumber);
+}
+
+bool Chess960StartFen(int number, char* text) {
+  if (number < 0 || number > 959) return false;
+  char rank[9] = "........";
+  // The n-th empty file of the back rank (from a) takes piece.
+  auto placeOnEmpty = [&rank](int nth, char piece) {
+    for (int file = 0; file < 8; ++file)
+      if (rank[file] == '.' && nth-- == 0) {
+        rank[file] = piece;
+        return;
+      }
+  };
+  int n = number;
+  rank[2 * (n % 4) + 1] = 'B';  // the bishop of the light squares: b, d, f or h
+  n /= 4;
+  rank[2 * (n % 4)] = 'B';  // of the dark squares: a, c, e or g
+  n /= 4;
+  placeOnEmpty(n % 6, 'Q');
+  n /= 6;
+  // The knights on two of the five files left, by the numbering's table.
+  static const int knights[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+  placeOnEmpty(knights[n][1], 'N');
+  placeOnEmpty(knights[n][0], 'N');
+  placeOnEmpty(0, 'R');
+  placeOnEmpty(0, 'K');
+  placeOnEmpty(0, 'R');
+  int rookFiles[2], rooks = 0;
+  for (int file = 0; file < 8; ++file)
+    if (rank[file] == 'R') rookFiles[rooks++] = file;
+  char lower[9];
+  for (int file = 0; file < 8; ++file) lower[file] = char(rank[file] - 'A' + 'a');
+  lower[8] = '\0';
+  snprintf(text, MaxFenLength + 1, "%s/pppppppp/8/8/8/8/PPPPPPPP/%s w %c%c%c%c - 0 1", lower, rank,
+           char('A' + rookFiles[1]), char('A' + rookFiles[0]), char('a' + rookFiles[1]), char('a' + rookFiles[0]));
+  return true;
 }

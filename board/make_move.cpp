@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "board/castling.h"
 #include "board/geometry.h"
 #include "board/move_text.h"
 #include "config/hash_keys.h"
@@ -42,22 +43,6 @@ inline int EvalValue(PieceCode piece, Square square) {
   return evalTable[kind][piece & ColourBit][square];
 }
 
-// The rights a move keeps by its squares: one from or onto a corner loses
-// the right of that corner's rook.
-struct RightsKept {
-  CastlingRights kept[TableSquares];
-};
-constexpr RightsKept BuildRightsKept() {
-  RightsKept t{};
-  for (int s = 0; s < TableSquares; ++s) t.kept[s] = AllCastlingRights;
-  t.kept[H1] = CastlingRights(AllCastlingRights & ~WhiteKingSide);
-  t.kept[A1] = CastlingRights(AllCastlingRights & ~WhiteQueenSide);
-  t.kept[H8] = CastlingRights(AllCastlingRights & ~BlackKingSide);
-  t.kept[A8] = CastlingRights(AllCastlingRights & ~BlackQueenSide);
-  return t;
-}
-constexpr RightsKept rightsKept = BuildRightsKept();
-
 // The keys of the rights in lost come out of the key (rare: only moves that
 // lose a right).
 [[gnu::noinline]] void XorLostRights(HashKey& key, CastlingRights lost) {
@@ -88,12 +73,21 @@ inline void AddToList(int colour, Square square, PieceCode piece) {
   officerSlots[colour] = uint16_t(officerSlots[colour] | (unsigned(IsOfficer(piece)) << slot));
 }
 
-inline void ShiftPiece(int colour, Square from, Square to) {
-  board[to] = board[from];
-  pieceIndex[to] = pieceIndex[from];
-  pieceList[colour][pieceIndex[to]].square = to;
-  board[from] = EmptySquare;
-  pieceIndex[from] = 0;
+// King and rook leave their squares together and then take the new ones,
+// so that the squares may overlap in any way; their list slots go with them.
+inline void SwapCastlingPieces(int colour, Square kingFrom, Square kingTo, Square rookFrom, Square rookTo) {
+  const uint8_t kingSlot = pieceIndex[kingFrom], rookSlot = pieceIndex[rookFrom];
+  const PieceCode king = board[kingFrom], rook = board[rookFrom];
+  board[kingFrom] = EmptySquare;
+  board[rookFrom] = EmptySquare;
+  pieceIndex[kingFrom] = 0;
+  pieceIndex[rookFrom] = 0;
+  board[kingTo] = king;
+  board[rookTo] = rook;
+  pieceIndex[kingTo] = kingSlot;
+  pieceIndex[rookTo] = rookSlot;
+  pieceList[colour][kingSlot].square = kingTo;
+  pieceList[colour][rookSlot].square = rookTo;
 }
 
 // The castling bonus of a move made now: while the engine plays Black the
@@ -150,15 +144,17 @@ inline void TakeVictim(const Move m, int o, HashKey& key, SumOffsets& offsets) {
   }
 }
 
-// The rook of a castling move, with the castling bonus (the king moves with
-// the move itself).
-inline void MoveCastlingRook(const Move m, int c, HashKey& key, SumOffsets& offsets) {
-  const bool kingSide = (m.flags & CastleKingSide) != 0;
-  const Square rookFrom = kingSide ? (c == White ? H1 : H8) : (c == White ? A1 : A8);
-  const Square rookTo = kingSide ? (c == White ? F1 : F8) : (c == White ? D1 : D8);
+// King and rook of a castling move go to their castled squares, from any
+// squares (Chess960: either may already stand on its castled square, or on
+// the other's), with the castling bonus.  The king's sums and key have been
+// changed with the move's own squares.
+inline void Castle(const Move m, int c, HashKey& key, SumOffsets& offsets) {
+  const int side = (m.flags & CastleKingSide) ? 0 : 1;
+  const Square rookFrom = castlingGeometry.rookHome[CastlingRightIndex(c, side)];
+  const Square rookTo = CastledRookSquare(c, side);
   const PieceCode rook = PieceCode(RookBit | c);
-  const int bonus = kingSide ? CastlingBonus() : CastlingBonus() / 2;
-  ShiftPiece(c, rookFrom, rookTo);
+  const int bonus = side == 0 ? CastlingBonus() : CastlingBonus() / 2;
+  SwapCastlingPieces(c, m.from, m.to, rookFrom, rookTo);
   positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
   XorPieceKey(key, rook, rookFrom);
   XorPieceKey(key, rook, rookTo);
@@ -215,7 +211,7 @@ inline void PlayOnBoard(const Move m) {
 
   // Rights lost by moves from or onto a corner, and both of the mover's by
   // a king move.
-  CastlingRights kept = CastlingRights(rights & rightsKept.kept[m.from] & rightsKept.kept[m.to]);
+  CastlingRights kept = CastlingRights(rights & castlingGeometry.kept[m.from] & castlingGeometry.kept[m.to]);
   if (piece & KingBit) {
     kingSquare[c] = m.to;
     kept = CastlingRights(kept & (c == White ? ~(WhiteKingSide | WhiteQueenSide) : ~(BlackKingSide | BlackQueenSide)));
@@ -226,15 +222,17 @@ inline void PlayOnBoard(const Move m) {
   }
 
   if (m.flags & (EnPassant | Capture)) TakeVictim(m, o, key, offsets);
-  if (m.flags & (CastleKingSide | CastleQueenSide)) MoveCastlingRook(m, c, key, offsets);
-  const PieceCode arriving = (m.flags & Promotion) ? Promote(m, c, piece, key) : piece;
-
-  board[m.to] = arriving;
-  board[m.from] = EmptySquare;
-  const uint8_t slot = pieceIndex[m.from];
-  pieceIndex[m.to] = slot;
-  pieceList[c][slot].square = m.to;
-  pieceIndex[m.from] = 0;
+  if (__builtin_expect(m.flags & (CastleKingSide | CastleQueenSide), 0)) {
+    Castle(m, c, key, offsets);
+  } else {
+    const PieceCode arriving = (m.flags & Promotion) ? Promote(m, c, piece, key) : piece;
+    board[m.to] = arriving;
+    board[m.from] = EmptySquare;
+    const uint8_t slot = pieceIndex[m.from];
+    pieceIndex[m.to] = slot;
+    pieceList[c][slot].square = m.to;
+    pieceIndex[m.from] = 0;
+  }
 
   if (m.flags & DoublePush) {
     after.epSquare = pawnPushTargets[c][m.from].single;
@@ -284,6 +282,23 @@ void UnmakeMove() {
 
 namespace {
 
+// King and rook of a castling move back on their squares, with the
+// castling bonus and the king's sums (a castling move captures nothing);
+// returns the bonus taken off.
+[[gnu::cold, gnu::noinline]] int TakeBackCastling(const Move m, int c) {
+  const int side = (m.flags & CastleKingSide) ? 0 : 1;
+  const Square rookHome = castlingGeometry.rookHome[CastlingRightIndex(c, side)];
+  const Square rookAt = CastledRookSquare(c, side);
+  const PieceCode rook = PieceCode(RookBit | c);
+  const PieceCode king = PieceCode(KingBit | c);
+  const int bonus = side == 0 ? settings.castlingIncentive : settings.castlingIncentive / 2;
+  positional[c] = int16_t(positional[c] - (bonus + EvalValue(rook, rookAt) - EvalValue(rook, rookHome)));
+  positional[c] = int16_t(positional[c] - (EvalValue(king, m.to) - EvalValue(king, m.from)));
+  SwapCastlingPieces(c, m.to, m.from, rookAt, rookHome);
+  kingSquare[c] = m.from;
+  return bonus;
+}
+
 template <bool Track>
 void TakeBack() {
   assert(ply > 0);
@@ -298,6 +313,16 @@ void TakeBack() {
   const int o = 1 - c;
   sideToMove = Colour(c);
   const Move m = plies[p].move;
+
+  if (__builtin_expect(m.flags & (CastleKingSide | CastleQueenSide), 0)) {
+    offsets.positional[c] = int16_t(offsets.positional[c] - TakeBackCastling(m, c));
+    if (Track)
+      RecordSumOffsets(offsets);
+    else
+      ForgetSumOffsets();
+    assert(PositionIsOk(true));
+    return;
+  }
 
   // The piece goes back.
   const uint8_t slot = pieceIndex[m.to];
@@ -317,17 +342,6 @@ void TakeBack() {
     officerSlots[c] = uint16_t(officerSlots[c] & ~(1u << slot));
     positional[c] = int16_t(positional[c] - (EvalValue(piece, m.to) - EvalValue(pawn, m.to)));
     piece = pawn;
-  }
-
-  if (m.flags & (CastleKingSide | CastleQueenSide)) {
-    const bool kingSide = (m.flags & CastleKingSide) != 0;
-    const Square rookHome = kingSide ? (c == White ? H1 : H8) : (c == White ? A1 : A8);
-    const Square rookAt = kingSide ? (c == White ? F1 : F8) : (c == White ? D1 : D8);
-    const PieceCode rook = PieceCode(RookBit | c);
-    const int bonus = kingSide ? settings.castlingIncentive : settings.castlingIncentive / 2;
-    positional[c] = int16_t(positional[c] - (bonus + EvalValue(rook, rookAt) - EvalValue(rook, rookHome)));
-    ShiftPiece(c, rookAt, rookHome);
-    offsets.positional[c] = int16_t(offsets.positional[c] - bonus);
   }
 
   if (m.flags & EnPassant) {

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/evasions.h"
 #include "board/geometry.h"
 #include "board/move_list.h"
@@ -129,6 +130,45 @@ inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
   return PutPawnCaptures<C>(square, ep, out);
 }
 
+// All squares from a to b, both included, are empty.
+inline bool SpanIsEmpty(Square a, Square b) {
+  const Square low = a < b ? a : b, high = a < b ? b : a;
+  for (Square s = low; s <= high; ++s)
+    if (board[s] != EmptySquare) return false;
+  return true;
+}
+
+}  // namespace
+
+template <int C>
+Move* PutCastlingAnywhere(Square kingAt, Move* out) {
+  constexpr int O = 1 - C;
+  const CastlingRights rights = plies[ply].castling;
+  if (RankOf(kingAt) != (C == White ? 1 : 8)) return out;
+  for (int side = 0; side < 2; ++side) {
+    if (!(rights & CastlingRightBit(C, side))) continue;
+    const Square rookAt = castlingGeometry.rookHome[CastlingRightIndex(C, side)];
+    if (board[rookAt] != (RookBit | C)) continue;
+    const Square kingTo = CastledKingSquare(C, side);
+    board[rookAt] = EmptySquare;
+    bool allowed = SpanIsEmpty(kingAt, kingTo) && SpanIsEmpty(rookAt, CastledRookSquare(C, side));
+    // The king's own square counts only where it stays (its rook may have
+    // shielded it); elsewhere the side is not in check.
+    const int step = kingTo > kingAt ? 1 : -1;
+    for (Square s = kingTo == kingAt ? kingAt : Square(kingAt + step); allowed; s = Square(s + step)) {
+      if (IsAttacked(s, O)) allowed = false;
+      if (s == kingTo) break;
+    }
+    board[rookAt] = PieceCode(RookBit | C);
+    if (allowed) out = PutMove(out, kingAt, kingTo, EmptySquare, EmptySquare, side == 0 ? CastleKingSide : CastleQueenSide);
+  }
+  return out;
+}
+template Move* PutCastlingAnywhere<White>(Square, Move*);
+template Move* PutCastlingAnywhere<Black>(Square, Move*);
+
+namespace {
+
 // The king's steps, orthogonal lines first, then castling.  A step along a
 // sliding checker's line stays attacked (the king is lifted for the tests),
 // and a capture of the checker itself is tested like any other step.
@@ -160,7 +200,9 @@ Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
         out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
     }
   }
-  if (NotInCheck || checkCount == 0) {
+  if (__builtin_expect(castlingGeometry.anywhere, 0)) {
+    if (NotInCheck || checkCount == 0) out = PutCastlingAnywhere<C>(kingAt, out);
+  } else if (NotInCheck || checkCount == 0) {
     const CastlingRights rights = plies[ply].castling;
     constexpr Square Base = C == White ? MakeSquare(5, 1) : MakeSquare(5, 8);  // e1 or e8
     // The squares the king crosses lie next to it, or two files away, only
@@ -210,6 +252,20 @@ Move* PutAllMoves(Square ep, Move* out) {
 }
 
 }  // namespace
+
+bool CastlingMoveFits(const Move& move) {
+  const int c = sideToMove;
+  const PieceCode king = PieceCode(KingBit | c);
+  if (!IsPlayingSquare(move.from) || board[move.from] != king || IsAttacked(move.from, 1 - c)) return false;
+  Move castlings[2];
+  board[move.from] = EmptySquare;
+  const Move* end = c == White ? PutCastlingAnywhere<White>(move.from, castlings)
+                               : PutCastlingAnywhere<Black>(move.from, castlings);
+  board[move.from] = king;
+  for (const Move* m = castlings; m != end; ++m)
+    if (SameMove(*m, move)) return true;
+  return false;
+}
 
 bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& piece) {
   for (int n = 0; n < maxEntries && ray[n] != NoSquare; ++n) {

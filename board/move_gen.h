@@ -15,6 +15,17 @@ extern float bestScore;
 void GenerateMoves(Move*& list, int& count);
 void GeneratePawnMoves(Square square, Move* buffer, int& count);
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count);
+// The castling moves of the king of colour C on kingAt by the general rule
+// of Chess960 (the king lifted off the board by the caller): the right's rook
+// on its square, every square between the king and its castled square and
+// between the rook and its castled square empty but for those two pieces,
+// and none of the squares the king crosses or ends on attacked with both
+// lifted.  Used wherever a right's rook or king is off its standard square.
+template <int C>
+Move* PutCastlingAnywhere(Square kingAt, Move* out);
+// Whether move is one of the castling moves of the side to move by that rule
+// (for a move from the transposition table).
+bool CastlingMoveFits(const Move& move);
 // First square along ray (at most maxEntries entries) whose board byte is not 0.
 // False when the ray ends first or the byte found is OffBoard.
 bool FirstOnRay(const Square* ray, int maxEntries, Square& square, PieceCode& piece);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/position.h"
 #include "eval/piece_values.h"
 
@@ -11,6 +12,7 @@ char pieceLetters[256];
 THREAD_OWNED char captureSeparator = '-';
 int forceMode = 1;
 int goReceived = 0;
+CastlingNotation castlingNotation = CastleAsKingMove;
 
 static const MoveText kingSideDigits = "  0-0  ";
 static const MoveText queenSideDigits = " 0-0-0 ";
@@ -41,11 +43,21 @@ static inline char FileLetter(Square s) { return char((s & 15) + 0x60); }
 void WriteCoordinateMove(const Move& move, char* text) {
   static const char promotionLetters[] = "qrbn";
   static const PieceCode promotionKinds[] = {QueenBit, RookBit, BishopBit, KnightBit};
+  const MoveFlags castling = MoveFlags(move.flags & (CastleKingSide | CastleQueenSide));
+  if (castling != 0 && castlingNotation == CastleAsLetters) {
+    strcpy(text, castling == CastleKingSide ? "O-O" : "O-O-O");
+    return;
+  }
+  Square to = move.to;
+  if (castling != 0 && castlingNotation == CastleAsKingTakesRook) {
+    const int colour = RankOf(move.from) == 1 ? White : Black;
+    to = castlingGeometry.rookHome[CastlingRightIndex(colour, castling == CastleKingSide ? 0 : 1)];
+  }
   int n = 0;
   text[n++] = FileLetter(move.from);
   text[n++] = RankDigit(move.from);
-  text[n++] = FileLetter(move.to);
-  text[n++] = RankDigit(move.to);
+  text[n++] = FileLetter(to);
+  text[n++] = RankDigit(to);
   for (int i = 0; i < 4; ++i)
     if (move.promotion != 0 && (move.promotion & promotionKinds[i])) text[n++] = promotionLetters[i];
   text[n] = '\0';
@@ -85,6 +97,13 @@ void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* t
   }
   if (castleText != nullptr) {
     memcpy(text, castleText, MoveTextLength + 1);
+    // Chess960's king castles from any file: the squares are its own.
+    if (castleText[1] == 'e' && chess960Rules) {
+      text[1] = FileLetter(move.from);
+      text[2] = RankDigit(move.from);
+      text[4] = FileLetter(move.to);
+      text[5] = RankDigit(move.to);
+    }
     return;
   }
   text[0] = (mover & PawnBit) ? ' ' : pieceLetters[mover | ColourBit];

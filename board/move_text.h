@@ -35,7 +35,12 @@ void WriteMoveTextAs(const Move& move, PieceCode mover, uint8_t context, char* t
 const char* LetterCastlingText(const Move& move);
 // The text recorded for ply p, written first if the move was made without it.
 const char* RecordedMoveText(int p);
+// How the protocol writes castling: as the king's move (e1g1), as the king
+// taking its own rook (UCI's Chess960: e1h1, b1a1), or with letters (O-O,
+// O-O-O: xboard's fischerandom).
+enum CastlingNotation : uint8_t { CastleAsKingMove, CastleAsKingTakesRook, CastleAsLetters };
+extern CastlingNotation castlingNotation;
 // The move as the protocol writes it: from and to squares and a lower-case
-// promotion letter (e2e4, e7e8q, castling as the king's move e1g1); text
+// promotion letter (e2e4, e7e8q, castling as castlingNotation says); text
 // gets at most 5 characters and a zero.
 void WriteCoordinateMove(const Move& move, char* text);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
 #include "platform/platform.h"
@@ -74,6 +75,7 @@ void ResetPosition() {
   lastTarget = NoSquare;
   plies[0].key = HashKey{0, 0};
   plies[0].castling = 0;
+  SetStandardCastling();
   plies[0].epSquare = NoEpSquare;
   plies[0].lastIrreversible = 0;
   plies[0].move = NoMove;
@@ -147,8 +149,23 @@ CastlingRights HomeSquareCastlingRights() {
   CastlingRights rights = 0;
   for (int c = White; c >= Black; --c) {
     const int homeRank = c == White ? 1 : 8;
-    if (board[MakeSquare(5, homeRank)] != PieceCode(KingBit | c)) continue;
     const PieceCode rook = PieceCode(RookBit | c);
+    if (chess960Rules) {
+      // Chess960: the outermost rook on each side of a king on its back rank.
+      const Square king = kingSquare[c];
+      if (king == NoSquare || RankOf(king) != homeRank || board[king] != PieceCode(KingBit | c)) continue;
+      for (int side = 0; side < 2; ++side) {
+        const int step = side == 0 ? -1 : 1;
+        for (int file = side == 0 ? 8 : 1; file != FileOf(king); file += step) {
+          if (board[MakeSquare(file, homeRank)] != rook) continue;
+          SetCastlingRook(c, side, MakeSquare(file, homeRank), king);
+          rights |= CastlingRightBit(c, side);
+          break;
+        }
+      }
+      continue;
+    }
+    if (board[MakeSquare(5, homeRank)] != PieceCode(KingBit | c)) continue;
     if (board[MakeSquare(8, homeRank)] == rook) rights |= c == White ? WhiteKingSide : BlackKingSide;
     if (board[MakeSquare(1, homeRank)] == rook) rights |= c == White ? WhiteQueenSide : BlackQueenSide;
   }

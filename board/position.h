@@ -81,7 +81,9 @@ void SetSideToMove(Colour side);
 // The castling rights of the current ply, with the key changed to match.
 void SetCastlingRights(CastlingRights rights);
 // The rights of a set-up position: each king on its home square may castle
-// to the side where its rook stands on its home square.
+// to the side where its rook stands on its home square; under the rules of
+// Chess960, a king on its back rank with the outermost rook on that side
+// (whose squares then become the right's).
 CastlingRights HomeSquareCastlingRights();
 // The en-passant target of the current ply (NoEpSquare for none), with the
 // key changed to match.

@@ -1,4 +1,4 @@
-// The settings file "tarquen.ini": 35 keys read at every new game.
+// The settings file "tarquen.ini": 36 keys read at every new game.
 #include "config/settings.h"
 
 #include <algorithm>
@@ -37,6 +37,7 @@ static const SettingValues builtInSettings = {
 };
 
 SettingValues settings = builtInSettings;
+std::string debugLogSetting;
 
 int bookthinkerOn = 0;
 int resignOn = 0;
@@ -216,6 +217,9 @@ void ApplySetting(const char* key, const char* valueText) {
     settings.moveOverhead = v < 0 ? 0 : v > MaxMoveOverheadMs ? MaxMoveOverheadMs : v;
     Print("\n[tarquen] move overhead = %d ms", settings.moveOverhead);
     PrintDefaultMark(settings.moveOverhead == DefaultMoveOverheadMs);
+  } else if (strcmp(key, "debug_log_file") == 0) {
+    debugLogSetting = valueText;
+    Print("\n[tarquen] debug log file = %s\n", valueText);
   } else if (strcmp(key, "limit_strength") == 0) {
     settings.limitStrength = v != 0 ? 1 : 0;
     Print("\n[tarquen] limit strength = %s\n", v != 0 ? "yes" : "no");
@@ -291,6 +295,7 @@ void ReadSettings(const char* fileName) {
   timeAdjust = 0;
   settings.timeAdjustValue = 0;
   settings.moveOverhead = DefaultMoveOverheadMs;
+  debugLogSetting.clear();
 
   FILE* file = openSettingsFileHook != nullptr ? openSettingsFileHook(fileName) : OpenForReading(fileName);
   std::string elsewhere;
@@ -318,8 +323,25 @@ void ReadSettings(const char* fileName) {
   fclose(file);
 }
 
+SettingsState SaveSettingsState() {
+  return {settings,     debugLogSetting, {bookthinkerOn, resignOn, drawOfferOn, insufDrawOn, threeFoldRepOn, fiftyMoveRuleOn},
+          timeAdjust,   resignThreshold, nrTtBits, memoryCommandEnabled};
+}
+
+void RestoreSettingsState(const SettingsState& state) {
+  settings = state.values;
+  debugLogSetting = state.debugLog;
+  int* const switches[6] = {&bookthinkerOn, &resignOn, &drawOfferOn, &insufDrawOn, &threeFoldRepOn, &fiftyMoveRuleOn};
+  for (int i = 0; i < 6; ++i) *switches[i] = state.switches[i];
+  timeAdjust = state.timeAdjust;
+  resignThreshold = state.resignThreshold;
+  nrTtBits = state.nrTtBits;
+  memoryCommandEnabled = state.memoryCommandEnabled;
+}
+
 void ResetSettings() {
   settings = builtInSettings;
+  debugLogSetting.clear();
   bookthinkerOn = 0;
   resignOn = 0;
   drawOfferOn = 0;

@@ -1,8 +1,9 @@
-// The settings file "tarquen.ini": 35 keys read at every new game.
+// The settings file "tarquen.ini": 36 keys read at every new game.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 extern const char* const SettingsFileName;  // "tarquen.ini"
 
@@ -41,6 +42,9 @@ struct SettingValues {
   char bookFile[MaxBookPathLength];
 };
 extern SettingValues settings;
+// debug_log_file: the file of the debug log (one word), empty for none;
+// every reading starts from none.
+extern std::string debugLogSetting;
 
 // Switches: only ever set by a reading, never cleared.
 extern int bookthinkerOn;
@@ -71,6 +75,18 @@ extern int nrTtBits;
 extern bool memoryCommandEnabled;
 
 void ReadSettings(const char* fileName);
+// Everything a reading changes, to look at a settings file's values without
+// acting on them (the xboard side's option features come before its first
+// new game): saved before the reading and put back after it.
+struct SettingsState {
+  SettingValues values;
+  std::string debugLog;
+  int switches[6];
+  int timeAdjust, resignThreshold, nrTtBits;
+  bool memoryCommandEnabled;
+};
+SettingsState SaveSettingsState();
+void RestoreSettingsState(const SettingsState& state);
 // Where set (the fuzz targets), ReadSettings takes the settings file from
 // this instead of the file system: the stream of the file's bytes, or null
 // for no file anywhere.  The bytes are parsed as those of a file on disk.

@@ -6,6 +6,8 @@
 #include "eval/evaluate.h"
 
 #include "board/attacks.h"
+#include "board/castling.h"
+#include "board/move_gen.h"
 #include "board/geometry.h"
 #include "search/transposition.h"
 
@@ -77,7 +79,11 @@ bool KingHasMove(Square kingAt) {
     }
   }
 
-  if (!found && checkCount == 0) {
+  if (!found && checkCount == 0 && castlingGeometry.anywhere) {
+    Move castlings[2];
+    found = (side == White ? PutCastlingAnywhere<White>(kingAt, castlings) : PutCastlingAnywhere<Black>(kingAt, castlings)) !=
+            castlings;
+  } else if (!found && checkCount == 0) {
     const CastlingRights rights = plies[ply].castling;
     const int base = side == White ? MakeSquare(1, 1) : MakeSquare(1, 8);  // a1 or a8
     const CastlingRights kingSide = side == White ? WhiteKingSide : BlackKingSide;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
@@ -30,7 +31,8 @@ static bool IsRank(char c) { return c >= '1' && c <= '8'; }
 
 // The castling a word asks for, by its kind: "O-O" and "O-O-O" (letters or
 // digits, with a check sign or not), or the king of the side to move making
-// its two-square step from its home square ("e1g1", "e8-c8").  0 for none.
+// its two-square step from its home square ("e1g1", "e8-c8") outside
+// Chess960.  0 for none.
 static MoveFlags CastlingKind(const char* word) {
   char plain[8];
   size_t n = 0;
@@ -43,6 +45,8 @@ static MoveFlags CastlingKind(const char* word) {
   plain[n] = '\0';
   if (strcmp(plain, "OO") == 0 || strcmp(plain, "00") == 0) return CastleKingSide;
   if (strcmp(plain, "OOO") == 0 || strcmp(plain, "000") == 0) return CastleQueenSide;
+  // In Chess960 a king's step of two files is no castling.
+  if (chess960Rules) return 0;
   if (n != 4 || plain[0] != 'e' || plain[1] != plain[3] || (plain[2] != 'g' && plain[2] != 'c')) return 0;
   const char homeRank = sideToMove == White ? '1' : '8';
   if (plain[1] != homeRank) return 0;
@@ -174,4 +178,25 @@ void ParseMove(char* word) {
     RefuseMove(received, word);
   }
   BuildPieceLetters();
+}
+
+bool FindCoordinateMove(const char* word, Move& found) {
+  char wanted[8];
+  size_t length = strlen(word);
+  if (length < 4 || length > 5) return false;
+  for (size_t i = 0; i <= length; ++i) wanted[i] = word[i] >= 'A' && word[i] <= 'Z' ? char(word[i] - 'A' + 'a') : word[i];
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  bool matched = false;
+  for (int i = 0; i < count && !matched; ++i) {
+    char text[8];
+    WriteCoordinateMove(list[i], text);
+    if (strcmp(text, wanted) == 0) {
+      found = list[i];
+      matched = true;
+    }
+  }
+  if (count > 0) FreeMoveList(list);
+  return matched;
 }

@@ -12,3 +12,6 @@ void ParseMove(char* word);
 // and more move characters ("e2e4", "e7e8q", "Nf3", "e4xd5").  Other words
 // (".", bytes, long runs of letters) are no move a GUI would take back.
 bool LooksLikeMove(const char* word);
+// The legal move of the side to move written in coordinates as word (e2e4,
+// e7e8q, e1g1; letters of any case).
+bool FindCoordinateMove(const char* word, Move& found);

@@ -4,6 +4,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/uci/uci.h"
 #include "frontend/xboard/command_loop.h"
+#include "platform/debug_log.h"
 
 int RunSession() {
   enterUciSession = UciLoop;
@@ -13,5 +14,6 @@ int RunSession() {
 void ResetFrontEndState() {
   ResetXboardState();
   ResetUciState();
+  ResetDebugLog();
   enterUciSession = UciLoop;
 }

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "eval/eval_tables.h"
 #include "eval/piece_values.h"
+#include "frontend/engine_options.h"
 #include "frontend/frontend_state.h"
 #include "frontend/play_choice.h"
 #include "frontend/notation.h"
@@ -74,6 +75,7 @@ void PrepareEmptyGame() {
 
 void InitialiseGame() {
   ReadSettings(SettingsFileName);
+  ApplyGuiOptions();
   StartGameChoices();
   SetSearchThreads(guiThreads > 0 ? guiThreads : settings.threads > 0 ? settings.threads : 1);
   ApplyMemoryLimit(true);
@@ -89,7 +91,8 @@ void InitialiseGame() {
 }
 
 void ApplyMemoryLimit(bool reserve) {
-  if (!memoryCommandEnabled || memoryMegabytes == 0) return;
+  // A Hash option the GUI set is the table's size, whatever "memory" says.
+  if (!memoryCommandEnabled || memoryMegabytes == 0 || guiHashBits != 0) return;
   int bits = TableBitsWithin(memoryMegabytes, SearchThreads());
   if (reserve)
     while (bits > SmallestTableBits && !ReserveTranspositionTable(bits)) --bits;

@@ -11,6 +11,8 @@
 #include <cerrno>
 #endif
 
+#include "platform/debug_log.h"
+
 FILE* commandInput = stdin;
 void (*lineReadHook)() = nullptr;
 
@@ -199,9 +201,13 @@ LineRead ReadWholeLine(char* out, size_t size) {
   read.length = ReadInputLine(out, size);
   if (read.length > 0 && out[read.length - 1] == '\n') {
     read.ended = true;
+    LogInputLine(out, read.length, false);
     return read;
   }
-  if (read.length + 1 < size) return read;  // the last line, or the end of input
+  if (read.length + 1 < size) {  // the last line, or the end of input
+    if (read.length > 0) LogInputLine(out, read.length, false);
+    return read;
+  }
   // out is full: the rest of the line is read and dropped.  Only its line
   // end may come alone, from a line that had just room for its characters.
   char rest[256];
@@ -214,6 +220,7 @@ LineRead ReadWholeLine(char* out, size_t size) {
       break;
     }
   }
+  LogInputLine(out, read.length, read.cut);
   return read;
 }
 

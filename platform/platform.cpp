@@ -13,6 +13,8 @@
 #include <sys/time.h>
 #endif
 
+#include "platform/debug_log.h"
+
 std::string* outputCapture = nullptr;
 void (*endProcessHook)(int status) = nullptr;
 
@@ -45,6 +47,8 @@ int64_t ClockMilliseconds() {
 
 double ClockSeconds() { return double(ClockMilliseconds()) / 1000.0; }
 
+int64_t ProcessorMilliseconds() { return int64_t(clock()) * 1000 / CLOCKS_PER_SEC; }
+
 uint32_t CalendarSeconds() { return uint32_t(time(nullptr)); }
 
 void EndProcess(int status) {
@@ -63,6 +67,7 @@ static void Emit(const char* text, size_t length) {
     outputBlock.append(text, length);
   } else {
     fwrite(text, 1, length, stdout);
+    LogOutput(text, length);
   }
 }
 
@@ -98,6 +103,7 @@ void EndOutputBlock() {
   if (!outputBlock.empty()) {
     fwrite(outputBlock.data(), 1, outputBlock.size(), stdout);
     fflush(stdout);
+    LogOutput(outputBlock.data(), outputBlock.size());
     outputBlock.clear();
   }
 }

@@ -13,6 +13,8 @@ void InstallInterruptHandler();
 int64_t ClockMilliseconds();
 // Wall clock in seconds with a millisecond fraction.
 double ClockSeconds();
+// Processor time the process has used, all its threads, in milliseconds.
+int64_t ProcessorMilliseconds();
 // Calendar time in whole seconds (low 32 bits).
 uint32_t CalendarSeconds();
 // End the process with a status.  Tests and the fuzz target may redirect it.

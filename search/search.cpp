@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
@@ -74,6 +75,10 @@ void AddHistory(const Move& move, int depth) {
 }  // namespace
 
 bool TableMoveIsPlausible(const Move& move) {
+  // Chess960's castling may leave the king where it stands or put it on
+  // its rook: it fits when it is one of the king's castling moves here.
+  if (__builtin_expect(castlingGeometry.anywhere, 0) && (move.flags & (CastleKingSide | CastleQueenSide)))
+    return CastlingMoveFits(move);
   PieceCode mover = board[move.from];
   if (mover == EmptySquare || (mover & OffBoard) || ColourOf(mover) != sideToMove) return false;
   PieceCode target = board[move.to];

@@ -14,18 +14,44 @@ THREAD_OWNED double searchStartSeconds = 0.0;
 THREAD_OWNED int64_t clockStart = 0;
 THREAD_OWNED int64_t clockHardLimit = 0;
 THREAD_OWNED int iterationDepth = 1;
+int32_t nodeRate = -1;
 
 namespace {
+
+// Where a clock counted in nodes or processor time starts: the wall clock
+// and the processor time at the start of the main thread's search.
+int64_t countedOrigin = 0;
+int64_t processorAtStart = 0;
+
+int64_t CountedClock() {
+  if (nodeRate > 0) return countedOrigin + int64_t(searchStats.nodes + HelperNodes()) * 1000 / nodeRate;
+  return countedOrigin + ProcessorMilliseconds() - processorAtStart;
+}
 
 // How long the last three completed iterations took, the last first.
 THREAD_OWNED int64_t iterationMs[3] = {0, 0, 0};
 
 }  // namespace
 
+int64_t SearchClockMs() { return countedClock != nullptr ? countedClock() : ClockMilliseconds(); }
+
+int SearchCentiseconds() {
+  if (countedClock != nullptr) return int((ProcessorMilliseconds() - processorAtStart) / 10);
+  return int((ClockSeconds() - searchStartSeconds) * 100.0);
+}
+
 void StartSearchClock() {
   const int64_t now = ClockMilliseconds();
   clockStart = moveClockStart > 0 && moveClockStart < now ? moveClockStart : now;
-  if (!helperThread) moveClockStart = 0;
+  if (!helperThread) {
+    moveClockStart = 0;
+    // A clock of nodes starts with the search, not when the GUI's move came.
+    countedClock = nodeRate >= 0 ? CountedClock : nullptr;
+    clockPollMask = nodeRate >= 0 ? 255 : 4095;
+    countedOrigin = now;
+    processorAtStart = nodeRate >= 0 ? ProcessorMilliseconds() : 0;
+    if (nodeRate >= 0) clockStart = now;
+  }
   clockHardLimit = hardTimeLimit == HardLimitIsBudget ? int64_t(timeBudget) : int64_t(hardTimeLimit);
   deadline = helperThread ? INT64_MAX : clockStart + timeBudget;
   hardDeadline = clockStart + clockHardLimit;
@@ -33,13 +59,13 @@ void StartSearchClock() {
   iterationMs[0] = iterationMs[1] = iterationMs[2] = 0;
 }
 
-bool DeadlineReached() { return ClockMilliseconds() >= deadline || (stopOnInput && inputEndsSearch()); }
+bool DeadlineReached() { return SearchClockMs() >= deadline || (stopOnInput && inputEndsSearch()); }
 
 bool NextIterationMayStart(int d) {
   if (d == 1) return true;
   if (DeadlineReached()) return false;
   if (hardDeadline <= deadline || fixedTimeLimits) return true;
-  const int64_t now = ClockMilliseconds();
+  const int64_t now = SearchClockMs();
   return IterationFits(now - clockStart, clockHardLimit, iterationMs[0], iterationMs[1], iterationMs[2]);
 }
 
@@ -70,7 +96,7 @@ void DisarmHardStop() {
 }
 
 void RestartSearchClock(int32_t budget, int32_t hardLimit) {
-  clockStart = ClockMilliseconds();
+  clockStart = SearchClockMs();
   clockHardLimit = hardLimit == HardLimitIsBudget ? int64_t(budget) : int64_t(hardLimit);
   deadline = clockStart + budget;
   hardDeadline = clockStart + clockHardLimit;

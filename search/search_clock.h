@@ -16,6 +16,16 @@ extern THREAD_OWNED int64_t clockHardLimit;
 // The iteration under way (RestartSearchClock arms the hard stop for it).
 extern THREAD_OWNED int iterationDepth;
 
+// Time counted in nodes (xboard's "nps N"): while nodeRate is above 0 a
+// search's clock is the nodes it searched at nodeRate a second, at 0 the
+// processor time the process used; below 0 (the start) the wall clock.
+extern int32_t nodeRate;
+// The clock a search keeps its limits by, in milliseconds.
+int64_t SearchClockMs();
+// The search's time so far as its thinking lines show it: wall-clock time,
+// or the processor time while time is counted in nodes.
+int SearchCentiseconds();
+
 // The limits of a new search from timeBudget and hardTimeLimit, counted from
 // the moment the move's clock started (or now); a helper gets no deadline.
 void StartSearchClock();

@@ -40,10 +40,18 @@ inline int DeepestHelperIteration() { return __atomic_load_n(&deepestHelperItera
 extern THREAD_OWNED int32_t overtakeDepth;
 extern THREAD_OWNED uint8_t iterationOvertaken;
 
+// While set, the search's clock instead of the wall clock: time counted in
+// nodes or in processor time (xboard's "nps"), set by each search's start.
+// Such a clock is looked at every 256 polls instead of every 4096, so that
+// a limit of nodes is passed by a few hundred at most.
+extern int64_t (*countedClock)();
+extern uint32_t clockPollMask;
+
 inline void PollClock() {
   if (ply > deepestPly) deepestPly = ply;
-  if ((++clockPolls & 4095) == 0) {
-    if (ClockMilliseconds() >= abortDeadline || (stopOnInput && inputEndsSearch())) {
+  if ((++clockPolls & clockPollMask) == 0) {
+    const int64_t now = countedClock != nullptr ? countedClock() : ClockMilliseconds();
+    if (now >= abortDeadline || (stopOnInput && inputEndsSearch())) {
       searchAborted = 1;
       stopSearch = 1;
     } else {

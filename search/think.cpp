@@ -209,7 +209,7 @@ void RunIterations(Iterations& it, RootMoves& root, Score& resultScore) {
       stopSearch = 1;
       break;
     }
-    const int64_t iterationStart = ClockMilliseconds();
+    const int64_t iterationStart = SearchClockMs();
     if (rootLineCount > 1)
       SearchRootLines(d, root, rootLineCount, resultScore);
     else
@@ -225,7 +225,7 @@ void RunIterations(Iterations& it, RootMoves& root, Score& resultScore) {
         continue;
       }
     }
-    if (it.completed == it.depth) NoteIterationTime(ClockMilliseconds() - iterationStart);
+    if (it.completed == it.depth) NoteIterationTime(SearchClockMs() - iterationStart);
     it.elapsed = ClockSeconds() - searchStartSeconds;
     const Move best = root.moves[0];
     if (!(best.flags & Capture) && it.depth < 16)

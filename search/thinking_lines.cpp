@@ -59,20 +59,23 @@ void PrintVariation(const PathMove* chain) {
     for (int k = n % 6; k < 6; ++k) PrintText("        ");
 }
 
-void PrintThinkingLine(int depth, Score value) {
-  if (thinkingLineHook != nullptr) return;  // reported once the iteration is complete
-  if (!postThinking || helperThread) return;
+namespace {
+
+// Line k of the root list (0: the best) as a thinking line.
+void PrintRootLine(int depth, Score value, int k) {
   if (depth >= 1 && depth <= PrintableDepth) printedDepth = depth;
-  int centiseconds = int((ClockSeconds() - searchStartSeconds) * 100.0);
+  int centiseconds = SearchCentiseconds();
   unsigned long nodes = searchStats.nodes + HelperNodes();
-  shownMove = rootVariations[0]->move;
-  shownAfterHint = ponderHint != nullptr;
+  if (k == 0) {
+    shownMove = rootVariations[0]->move;
+    shownAfterHint = ponderHint != nullptr;
+  }
   Print("%2d ", printedDepth);
   Print("%d ", int(value));
   Print("%d ", centiseconds);
   Print("%lu ", nodes);
   if (ponderHint != nullptr) Print("%-8s", ponderHint);
-  PrintVariation(rootVariations[0]);
+  PrintVariation(rootVariations[k]);
   if (positionEdited && shortestMateFound) Print(" (%s)", "--> Shortest mate found!");
   Print("\n");
   if (icsMode) {
@@ -81,10 +84,18 @@ void PrintThinkingLine(int depth, Score value) {
     Print("tellics whisper kibitz %d ", centiseconds);
     Print("tellics whisper kibitz %lu ", nodes);
     if (ponderHint != nullptr) Print("%-8s", ponderHint);
-    PrintVariation(rootVariations[0]);
+    PrintVariation(rootVariations[k]);
     Print("\n");
   }
   printedDepth = 0;
+}
+
+}  // namespace
+
+void PrintThinkingLine(int depth, Score value) {
+  if (thinkingLineHook != nullptr) return;  // reported once the iteration is complete
+  if (!postThinking || helperThread) return;
+  PrintRootLine(depth, value, 0);
 }
 
 void ShowLine(int depth, Score value) {
@@ -96,7 +107,14 @@ void ShowLine(int depth, Score value) {
 }
 
 void ReportIteration(int depth, Score value) {
-  if (helperThread || thinkingLineHook == nullptr) return;
+  if (helperThread) return;
+  if (thinkingLineHook == nullptr) {
+    // A search of several lines shows them when its iteration is complete,
+    // each as a thinking line; a search of one shows its line as it goes.
+    if (rootLineCount > 1 && postThinking)
+      for (int k = 0; k < lineValueCount; ++k) PrintRootLine(depth, lineValues[k], k);
+    return;
+  }
   if (rootLineCount > 1) {
     for (int k = 0; k < lineValueCount; ++k) ReportLine(depth, lineValues[k], k);
   } else {

@@ -27,7 +27,8 @@ void PrintThinkingLine(int depth, Score value);
 // The line of a completed iteration, as a thinking line or on the hook.
 void ShowLine(int depth, Score value);
 // The lines of a completed iteration on the report hook: the best lines of a
-// search of several, else the best line.
+// search of several, else the best line.  Without the hook, a search of
+// several lines shows each of them as a thinking line.
 void ReportIteration(int depth, Score value);
 // The move that will be played heads the last line shown (see think.cpp).
 void ShowNewBestLine(Score value, int completed);

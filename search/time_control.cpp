@@ -24,9 +24,18 @@ constexpr int64_t FixedMoveOverheadShare = 20;
 // The hard stop allows the root move under way to finish: up to this many
 // budgets, never more than the time left.
 constexpr int64_t HardLimitBudgets = 3;
-// Of each increment a move plans to spend three quarters; the rest builds up
-// a reserve against the moves that take longer than planned.
-constexpr int64_t IncrementSpentQuarters = 3;
+// With an increment and no control the clock keeps a reserve of this many
+// increments beyond the overhead of the moves expected: a move spends its
+// increment and a share of what is above the reserve, and below it (or
+// before a control) three quarters of the increment, so that the reserve
+// builds up again.
+constexpr int64_t ReserveIncrements = 10;
+constexpr int64_t IncrementSpentBelowReserveQuarters = 3;
+// However long a game has gone on, the share is at most this fraction of
+// the clock (in MovesExpectedAtStart-ths of a divisor): games in GUIs go on
+// past move 60, and a share that grows as the moves expected fall would
+// spend the clock down to the increment.
+constexpr int64_t FewestShares = 12;
 // Clocks beyond this (about 30 years) count as this, so that no product
 // below can overflow.
 constexpr int64_t LongestClockMs = int64_t(1) << 40;
@@ -101,19 +110,30 @@ TimeLimits ClockTimeLimits(const ClockState& clock) {
   // than expected must not run the clock out either.
   int64_t paidFor = movesToGo > 0 ? movesToGo : expected;
   if (movesToGo == 0 && increment < overhead && paidFor < FewestMovesPaidFor) paidFor = FewestMovesPaidFor;
-  const int64_t reserve = overhead * paidFor;
+  // With an increment and no control, a reserve of increments stays too.
+  const int64_t incrementReserve = movesToGo == 0 ? increment * ReserveIncrements : 0;
+  const int64_t reserve = overhead * paidFor + incrementReserve;
   const int64_t usable = remaining > reserve ? remaining - reserve : 0;
 
   // The share: 1 / (100 - timeAdjust) of the usable clock at the start of a
   // game, the divisor shrinking in step with the moves expected, at least 1.
-  // Before a time control the moves left to it share the clock when that
-  // gives more.  The divisor is counted in MovesExpectedAtStart-ths.
+  // Without a control it shrinks no further than FewestShares, where the
+  // setting leaves it above.  Before a time control the moves left to it
+  // share the clock when that gives more.  The divisor is counted in
+  // MovesExpectedAtStart-ths.
   const int64_t adjust = clock.timeAdjust;
   int64_t divisor = (100 - adjust) * expected;
+  const int64_t fewest = (100 - adjust) * MovesExpectedAtStart < FewestShares * MovesExpectedAtStart
+                             ? (100 - adjust) * MovesExpectedAtStart
+                             : FewestShares * MovesExpectedAtStart;
+  if (movesToGo == 0 && divisor < fewest) divisor = fewest;
   if (divisor < MovesExpectedAtStart) divisor = MovesExpectedAtStart;
   if (movesToGo > 0 && (movesToGo + 1) * MovesExpectedAtStart < divisor)
     divisor = (movesToGo + 1) * MovesExpectedAtStart;
-  int64_t budget = usable * MovesExpectedAtStart / divisor + increment * IncrementSpentQuarters / 4;
+  const int64_t spent = movesToGo == 0 && remaining >= reserve
+                            ? increment
+                            : increment * IncrementSpentBelowReserveQuarters / 4;
+  int64_t budget = usable * MovesExpectedAtStart / divisor + spent;
 
   // Never plan more than half of what is left (three quarters for the last
   // move before the control), and the move must come within what is left.

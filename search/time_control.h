@@ -54,8 +54,10 @@ struct ClockState {
 };
 
 // Limits of one move from the clock.  Each move still expected keeps back
-// the overhead, so that a fixed delay per move never empties the clock; the
-// rest is shared so that the share grows as the moves expected fall.  A
+// the overhead, so that a fixed delay per move never empties the clock, and
+// an increment without a control keeps a reserve of increments; the rest is
+// shared so that the share grows as the moves expected fall, up to a
+// bound, and the increment comes on top.  A
 // clock of 0 with an increment is a control of the increment alone (a base
 // of 0): the move thinks on the increment, as on a fixed time per move.
 TimeLimits ClockTimeLimits(const ClockState& clock);

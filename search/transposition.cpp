@@ -262,6 +262,13 @@ void InitTranspositionTable() {
   indexMask = (1U << indexBits) - 1;
 }
 
+void ClearTranspositionTable() {
+  if (transpositionTable == nullptr) return;
+  const unsigned long entries = (unsigned long)(tableBytes / sizeof(TranspositionEntry));
+  for (unsigned long i = 0; i < entries; ++i) transpositionTable[i].word0 = 0;
+  memset(slotTags, 0, size_t((entries + 1) / 2));
+}
+
 bool ReserveTranspositionTable(int bits) {
   if (bits < 1 || bits > MaxTtBits) return false;
   const unsigned long long bytes = (1ULL << bits) * sizeof(TranspositionEntry);

@@ -87,6 +87,8 @@ inline void PrefetchEntry(const HashKey& key) {
 }
 
 void InitTranspositionTable();
+// Every entry of the table in use emptied, its size kept, nothing printed.
+void ClearTranspositionTable();
 // Makes room for a table of 2^bits entries (1 to the largest size) before
 // InitTranspositionTable builds it: false when the memory cannot be had, and
 // the table in use, if any, is kept as it is.  On success the new block is

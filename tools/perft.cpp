@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/fen.h"
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
@@ -66,6 +67,27 @@ int PerftCommand(int argc, char** argv) {
   return allocatedMoveLists == 0 ? 0 : 1;
 }
 
+// tarquen-bench chess960 N...: the FEN of each Chess960 start position by
+// its number (0 to 959), one a line.
+int Chess960Command(int argc, char** argv) {
+  if (argc < 1) {
+    PrintText("usage: tarquen-bench chess960 NUMBER...\n");
+    return 2;
+  }
+  for (int i = 0; i < argc; ++i) {
+    char* end = nullptr;
+    const long number = strtol(argv[i], &end, 10);
+    char fen[MaxFenLength + 1];
+    if (end == argv[i] || *end != '\0' || number < 0 || number > 959 || !Chess960StartFen(int(number), fen)) {
+      Print("ERROR: no Chess960 start position '%s' (0 to 959)\n", argv[i]);
+      return 2;
+    }
+    Print("%s\n", fen);
+  }
+  return 0;
+}
+
 }  // namespace
 
 REGISTER_BENCH_COMMAND("perft", "DEPTH [FEN]", PerftCommand);
+REGISTER_BENCH_COMMAND("chess960", "NUMBER...", Chess960Command);

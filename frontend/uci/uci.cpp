@@ -78,7 +78,7 @@ void UciLoop() {
 void ResetUciState() {
   uciMode = 0;
   ResetUciIo();
-  ResetUciOptions();
+  ResetEngineOptions();
   ResetUciGame();
   ResetUciSearch();
   thinkingLineHook = nullptr;

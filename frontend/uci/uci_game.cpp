@@ -15,6 +15,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/play_choice.h"
 #include "frontend/game_end.h"
+#include "frontend/notation.h"
 #include "frontend/startup.h"
 #include "frontend/uci/uci_io.h"
 #include "search/think.h"
@@ -67,27 +68,6 @@ bool ReserveGuiTable() {
 }
 
 }  // namespace
-
-bool FindLegalMove(const char* word, Move& found) {
-  char wanted[8];
-  size_t length = strlen(word);
-  if (length < 4 || length > 5) return false;
-  for (size_t i = 0; i <= length; ++i) wanted[i] = Lower(word[i]);
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  bool matched = false;
-  for (int i = 0; i < count && !matched; ++i) {
-    char text[8];
-    WriteCoordinateMove(list[i], text);
-    if (strcmp(text, wanted) == 0) {
-      found = list[i];
-      matched = true;
-    }
-  }
-  if (count > 0) FreeMoveList(list);
-  return matched;
-}
 
 void PrepareGame() {
   ReadSettings(SettingsFileName);
@@ -183,7 +163,7 @@ void CommandPosition(const char* p) {
       SetUpCurrentPosition();
       return;
     }
-    if (!FindLegalMove(word, move)) {
+    if (!FindCoordinateMove(word, move)) {
       SendFormatted("info string illegal move %s in position\n", word);
       SetUpCurrentPosition();
       return;

@@ -17,8 +17,6 @@ void SendPreparationReport();
 void EnsureGame();
 // position startpos|fen FEN [moves M...]: nothing changes unless all of it is good.
 void CommandPosition(const char* p);
-// The legal move of the side to move written as word (e2e4, e7e8q, e1g1).
-bool FindLegalMove(const char* word, Move& found);
 // The game after a "setoption" changed what it is built with.
 void FollowOptionChange(OptionChange change);
 

@@ -111,27 +111,7 @@ bool NextWord(const char*& p, char* out, size_t size) {
   return n > 0;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameText(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if (Lower(*a) != Lower(*b)) return false;
-  return *a == *b;
-}
-
-bool ParseNumber(const char* text, int64_t& value) {
-  const char* p = text;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p < '0' || *p > '9') return false;
-  int64_t magnitude = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) magnitude = magnitude < INT64_MAX / 10 ? magnitude * 10 + (*p - '0') : INT64_MAX;
-  if (*p != '\0') return false;
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-void JoinWords(char words[][64], int from, int to, char* out, size_t size) {
+void JoinWords(char words[][OptionWordSize], int from, int to, char* out, size_t size) {
   size_t n = 0;
   for (int i = from; i < to; ++i) {
     const size_t length = strlen(words[i]);

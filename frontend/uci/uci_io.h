@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/engine_options.h"
+
 constexpr int MaxLineLength = 16384;  // a "position" line of a whole game fits
 
 // The last line read, without its line end, and whether it was cut short.
@@ -43,13 +45,9 @@ bool CommandWord(const char*& p, char* word, size_t size);
 
 // The next word into out (cut to size - 1 characters); false when none is left.
 bool NextWord(const char*& p, char* out, size_t size);
-char Lower(char c);
-// Equal without regard to case.
-bool SameText(const char* a, const char* b);
-// A whole decimal number with an optional sign, saturated to 64 bits.
-bool ParseNumber(const char* text, int64_t& value);
 // Words joined by single blanks into out (at most size - 1 characters).
-void JoinWords(char words[][64], int from, int to, char* out, size_t size);
+constexpr size_t OptionWordSize = 256;  // a word of a file's path fits
+void JoinWords(char words[][OptionWordSize], int from, int to, char* out, size_t size);
 
 // Back to the state of a fresh process (used by tests).
 void ResetUciIo();

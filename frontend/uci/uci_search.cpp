@@ -14,6 +14,7 @@
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
+#include "frontend/notation.h"
 #include "frontend/play_choice.h"
 #include "frontend/startup.h"
 #include "frontend/uci/uci_game.h"
@@ -357,7 +358,7 @@ void FilterRootMoves(const GoRequest& go) {
   rootMoveFilterCount = 0;
   for (int i = 0; i < go.listedCount; ++i) {
     Move move;
-    if (FindLegalMove(go.listedMoves[i], move))
+    if (FindCoordinateMove(go.listedMoves[i], move))
       rootMoveFilter[rootMoveFilterCount++] = move;
     else
       SendFormatted("info string searchmoves: %s is no legal move here; ignored\n", go.listedMoves[i]);

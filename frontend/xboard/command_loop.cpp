@@ -9,6 +9,7 @@
 #include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
+#include "frontend/engine_options.h"
 #include "eval/piece_values.h"
 #include "frontend/game_end.h"
 #include "frontend/notation.h"
@@ -16,10 +17,12 @@
 #include "frontend/startup.h"
 #include "frontend/xboard/command_words.h"
 #include "frontend/xboard/edit_position.h"
+#include "frontend/xboard/excluded_moves.h"
 #include "frontend/xboard/ponder.h"
 #include "frontend/xboard/show_board.h"
 #include "frontend/xboard/take_back.h"
 #include "frontend/xboard/xboard_commands.h"
+#include "frontend/xboard/xboard_options.h"
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search.h"
@@ -205,8 +208,8 @@ static bool EngineMove() {
   return true;
 }
 
-static const char* const gameCommands[] = {"go",   "sd",    "variant", "edit",   "white",   "black", "a2a3",
-                                           "force", "st",   "undo",    "remove", "analyze", "time",  "level"};
+static const char* const gameCommands[] = {"go",    "sd",   "variant", "edit",   "white",   "black",   "a2a3", "force",
+                                           "st",    "undo", "remove",  "analyze", "time",  "level", "exclude", "include"};
 
 static void CommandAnalyze() {
   forceMode = 1;
@@ -228,9 +231,14 @@ static void Analyse() {
   if (SetUpImpossible()) return;
   ScaleTables();
   if (!GameHasRoom()) return;
+  // With every root move excluded the analysis waits for an "include".
+  if (!FilterExcludedMoves()) return;
+  rootLineCount = multiPvOption;
   inputEndsSearch = AnalysisInputEndsSearch;
   Think(96, lastBestMove, searchScore);
   inputEndsSearch = InputPending;
+  rootLineCount = 1;
+  rootMoveFilterCount = 0;
   // The analysis stops as soon as a command waits, so that came just now.
   lineArrival = ClockMilliseconds();
 }
@@ -238,6 +246,7 @@ static void Analyse() {
 // A move of the GUI's, refused on an impossible board as the protocol asks
 // (until "new" or edit mode sets up a board a game can reach).
 static void TakeMove(char* word) {
+  ClearExcludedMoves();  // a new position: every move counts again
   if (!SetUpImpossible()) {
     ParseMove(word);
   } else if (LooksLikeMove(word)) {
@@ -288,6 +297,7 @@ static bool GameCommand() {
     CommandVariant();
   } else if (Is("edit")) {
     EditPosition();
+    ClearExcludedMoves();
     blackStartsSetup = 0;
   } else if (Is("white")) {
     engineColour = bookthinkerOn ? White : Black;
@@ -319,14 +329,18 @@ static bool GameCommand() {
   } else if (Is("result")) {
     engineColour = Black;
   } else if (Is("undo")) {
+    ClearExcludedMoves();
     CommandUndo();
   } else if (Is("remove")) {
+    ClearExcludedMoves();
     TakeBack("2");
   } else if (Is("analyze")) {
     // On an impossible board analyze mode starts all the same: its analysis
     // begins with the next board a game can reach.
     CommandAnalyze();
     if (SetUpImpossible()) RefuseOnImpossibleBoard("analyze");
+  } else if (Is("exclude") || Is("include")) {
+    CommandExclude(Is("exclude"));
   } else if (Is("hard")) {
     ponderEnabled = 1;
   } else if (Is("easy")) {
@@ -351,6 +365,8 @@ static bool LimitCommand() {
     CommandMemory();
   } else if (Is("cores")) {
     CommandCores();
+  } else if (Is("nps")) {
+    CommandNps();
   } else if (Is("?")) {
     CommandMoveNow();
   } else if (Is("otim")) {
@@ -382,6 +398,8 @@ static bool SessionCommand() {
     PrintText("Thinking output (pv lines) is off\n");
   } else if (Is("ping")) {
     CommandPing();
+  } else if (Is("option")) {
+    CommandOption();
   } else if (Is("name")) {
     CommandName();
   } else if (Is("ics")) {

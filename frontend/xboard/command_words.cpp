@@ -78,6 +78,13 @@ bool LineNumber(int32_t& value) {
   return ScanNumber(p, value);
 }
 
+void CopyCommandLine(char* out, size_t size) {
+  if (size == 0) return;
+  strncpy(out, inputLine, size - 1);
+  out[size - 1] = '\0';
+  out[strcspn(out, "\r\n")] = '\0';
+}
+
 void TakeFirstWord() {
   const char* p = inputLine;
   while (*p == ' ' || *p == '\t') ++p;

@@ -18,6 +18,9 @@ const char* AfterFirstWord(const char* line);
 bool ScanWord(const char* text, char* out, size_t size);
 // The number after the first word of inputLine.
 bool LineNumber(int32_t& value);
+// inputLine without its line end, for an error line that names the command
+// (at most size - 1 characters).
+void CopyCommandLine(char* out, size_t size);
 // The first word of inputLine into wordBuffer.
 void TakeFirstWord();
 // The first word of a line is word, and nothing but blanks follows it when

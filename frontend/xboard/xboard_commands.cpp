@@ -4,18 +4,23 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
 #include "board/position.h"
 #include "config/settings.h"
+#include "frontend/engine_options.h"
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
 #include "frontend/startup.h"
 #include "frontend/xboard/command_words.h"
+#include "frontend/xboard/excluded_moves.h"
 #include "frontend/xboard/take_back.h"
+#include "frontend/xboard/xboard_options.h"
 #include "platform/platform.h"
 #include "search/search.h"
+#include "search/search_clock.h"
 #include "search/search_node.h"
 #include "search/think.h"
 #include "search/threads.h"
@@ -40,7 +45,7 @@ void PrintFeatures() {
   PrintText("feature reuse=0\n");
   PrintText("feature draw=1\n");
   PrintText("feature random=0\n");
-  PrintText("feature variants=\"normal,nocastle\"\n");
+  PrintText("feature variants=\"normal,nocastle,fischerandom\"\n");
   PrintText("feature setboard=0\n");
   PrintText("feature ping=0\n");
   PrintText("feature ics=1\n");
@@ -50,6 +55,9 @@ void PrintFeatures() {
   // xboard then sends "cores N" (its own count, 1 unless set) before every
   // "new", and that count wins over the settings key threads.
   PrintText("feature smp=1\n");
+  PrintText("feature nps=1\n");
+  PrintText("feature exclude=1\n");
+  PrintOptionFeatures();
   PrintText("feature done=1\n");
 }
 
@@ -101,6 +109,8 @@ void CommandGo() {
 static void PrepareNewGame() {
   blackStartsSetup = 0;
   castlingDisabled = 0;
+  chess960Rules = false;
+  castlingNotation = CastleAsKingMove;
   setUpOverfilled = 0;
   ResetGameEndState();
   moveNow = 0;
@@ -110,6 +120,8 @@ static void PrepareNewGame() {
   fiftyMovesSeen = 0;
   searchScore = 0;
   bestScore = 0.0f;
+  nodeRate = -1;
+  ClearExcludedMoves();
   gameInitialised = 1;
   InitialiseGame();
   // An analysis goes on with the new position; the engine does not move.
@@ -146,10 +158,14 @@ void CommandSd() {
 void CommandVariant() {
   char name[256];
   if (!ScanWord(AfterFirstWord(inputLine), name, sizeof name) ||
-      (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0)) {
+      (strcmp(name, "normal") != 0 && strcmp(name, "nocastle") != 0 && strcmp(name, "fischerandom") != 0)) {
     PrintText("unknown variant\n");
     return;
   }
+  // Chess960: the position comes from edit mode next; castling is written
+  // and read as O-O and O-O-O.
+  chess960Rules = strcmp(name, "fischerandom") == 0;
+  castlingNotation = chess960Rules ? CastleAsLetters : CastleAsKingMove;
   // Without castling neither side keeps a right, in this position or in
   // one set up later; "new" starts normal chess again.
   castlingDisabled = strcmp(name, "nocastle") == 0;
@@ -174,7 +190,8 @@ void CommandMemory() {
 // "cores N": the search threads, 1 to MaxSearchThreads (more are cut to it).
 void CommandCores() {
   int32_t count;
-  if (!LineNumber(count)) return;
+  // The Threads option is the user's choice for this engine: it wins.
+  if (threadsOptionSet || !LineNumber(count)) return;
   guiThreads = count < 1 ? 1 : count > MaxSearchThreads ? MaxSearchThreads : int(count);
   SetSearchThreads(guiThreads);
   ApplyMemoryLimit(false);  // the helpers take memory beside the table
@@ -260,6 +277,19 @@ void CommandLevel() {
   levelBase = clockTime;
   if (ScanSeconds(p, incMs)) incrementMs = incMs;
   PlanMoveTime();
+}
+
+// "nps N": the engine's time is counted in nodes, N a second (0: in the
+// processor time it used), until the next "new".
+void CommandNps() {
+  int32_t rate;
+  if (!LineNumber(rate) || rate < 0) {
+    char command[sizeof inputLine];
+    CopyCommandLine(command, sizeof command);
+    Print("Error (node rate required): %s\n", command);
+    return;
+  }
+  nodeRate = rate;
 }
 
 void CommandMoveNow() {

@@ -29,6 +29,7 @@ void CommandPing();
 void CommandName();
 void CommandTime();
 void CommandLevel();
+void CommandNps();
 // "?": the engine moves now.
 void CommandMoveNow();
 // "." during an analysis.

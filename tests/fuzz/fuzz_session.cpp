@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "frontend/frontend_state.h"
 #include "frontend/session.h"
+#include "platform/debug_log.h"
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search_controls.h"
@@ -221,6 +222,9 @@ void UseNoSettingsFile() {
   settingsFilePresent = false;
 }
 
+// A debug log the input names is written nowhere.
+static FILE* OpenNoLogFile(const char*) { return fopen("/dev/null", "a"); }
+
 const std::string& RunEngineSession(const std::string& commands, bool refusedTableMovesAbort) {
   FeedStandardInput(commands);
   ResetSettings();
@@ -231,6 +235,7 @@ const std::string& RunEngineSession(const std::string& commands, bool refusedTab
   outputCapture = &outputSink;
   commandInput = stdin;
   openSettingsFileHook = OpenSettingsText;
+  openDebugLogHook = OpenNoLogFile;
   endProcessHook = ReturnToHarness;
   lineReadHook = CheckPositionBetweenLines;
   // Measuring the sums at every move would cost most of a search; the set-up
@@ -242,6 +247,8 @@ const std::string& RunEngineSession(const std::string& commands, bool refusedTab
   endProcessHook = nullptr;
   lineReadHook = nullptr;
   openSettingsFileHook = nullptr;
+  openDebugLogHook = nullptr;
+  ResetDebugLog();
   outputCapture = nullptr;
   ResetInputQueue();
   if (allocatedMoveLists != 0 || allocatedPathMoves != 0) {

@@ -29,8 +29,8 @@ LAYERS = [
     ("search", ["search/*"]),
     # The front end: what both protocols use, the two protocols side by side,
     # and the entry above them that starts the one the first command chooses.
-    ("front end", ["frontend/frontend_state", "frontend/notation", "frontend/game_end", "frontend/startup",
-                   "frontend/play_choice"]),
+    ("front end", ["frontend/frontend_state", "frontend/notation", "frontend/game_end", "frontend/engine_options",
+                   "frontend/startup", "frontend/play_choice"]),
     ("protocols", ["frontend/xboard/*", "frontend/uci/*"]),
     ("entry", ["frontend/session", "frontend/main"]),
     ("tools", ["tools/*"]),

@@ -124,7 +124,9 @@ TEST_F(CommandLoopTest, TimeLevelAndSt) {
   Run("level 0 5 3\ntime 30000\n");
   EXPECT_EQ(movesPerControl, 0);
   EXPECT_EQ(incrementMs, 3000);
-  EXPECT_EQ(timeBudget, 2250 + 12437);  // 50 moves expected keep their overhead back
+  // 50 moves expected keep their overhead back and ten increments stay as a
+  // reserve: the whole increment and a twenty-fourth of the rest
+  EXPECT_EQ(timeBudget, 3000 + 11187);
 
   // The base as minutes:seconds, the increment with a fraction; the clock
   // starts at the base time.

@@ -33,15 +33,24 @@ TEST(TimeLimits, FromTheClock) {
       {{300000, 0, 0, 0, Start, 76, 0}, 12500, 37525},
       {{300000, 0, 0, 0, Start, -50, 30}, 1990, 5995},  // divisor 150
       // move 60: the divisor has fallen to 12 (30 * 20 / 50); without an
-      // increment 40 moves' overhead are kept back, with one 20
+      // increment 40 moves' overhead are kept back, with one 20 and ten
+      // increments, and the whole increment is spent
       {{10000, 0, 0, 60, Start, 70, 30}, 733, 2224},
-      {{10000, 30, 0, 60, Start, 70, 30}, 805, 2440},
+      {{10000, 30, 0, 60, Start, 70, 30}, 788, 2389},
+      // a divisor that would fall below 12 stops there (24 * 20 / 50 = 9.6);
+      // one below 12 from the start keeps its value
+      {{10000, 0, 0, 60, Start, 76, 30}, 733, 2224},
+      {{10000, 0, 0, 60, Start, 90, 30}, 880, 2665},
+      // 10 s + 0.1 s at move 60: 0.6 s of overhead and 1 s of increments
+      // kept back, a twelfth of the rest and the increment
+      {{3000, 100, 0, 60, Start, 76, 30}, 216, 673},
       // 2 s sudden death: 50 moves' overhead leaves 500 ms, a thirtieth of it
       {{2000, 0, 0, 0, Start, 70, 30}, 16, 73},
       // the clock below the overhead still expected: nothing but the first iteration
       {{500, 0, 0, 60, Start, 70, 30}, 0, 25},
-      // the increment: three quarters of it, never more than half the clock
-      {{700, 100, 0, 60, Start, 70, 30}, 83, 274},
+      // below the reserve, three quarters of the increment; never more than
+      // half the clock
+      {{700, 100, 0, 60, Start, 70, 30}, 75, 250},
       {{3000, 5000, 0, 0, Start, 70, 30}, 1397, 2795},
       // 40 moves in 30 s: 40 overheads kept back; the moves to the control
       // share the clock when that gives more than the share
