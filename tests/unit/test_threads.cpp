@@ -103,38 +103,27 @@ TEST_F(ThreadsTest, TheMainThreadsStopEndsEveryHelper) {
 }
 
 // A table move that no position can have is refused by every thread that
-// meets it, but only the main thread's refusals are written: the helpers'
-// lines would be appended to the output text beside the main thread's own.
-// An entry deeper than any search keeps its slot, so that every visit of
-// the positions after the root's moves meets a refused move again.
+// meets it, but only the main thread writes its lines: a helper's would be
+// appended to the output text beside the main thread's own.  The helper's
+// refusal still counts.
 TEST_F(ThreadsTest, OnlyTheMainThreadWritesARefusedTableMove) {
-  SetUpPosition(Italian);
   const Move fromEmptySquare{MakeSquare(1, 4), MakeSquare(1, 5), 0, 0, QuietMove};  // a4a5
-  Move* list = nullptr;
-  int count = 0;
-  GenerateMoves(list, count);
-  for (int i = 0; i < count; ++i) {
-    MakeMove(list[i]);
-    StoreEntry(60, 0, -Infinity, Infinity, fromEmptySquare, 0);
-    UnmakeMove();
+  for (const bool helper : {true, false}) {
+    SetUpPosition(Italian);
+    StoreEntry(5, 999, -1000, 1000, fromEmptySquare, 0);
+    std::string text;
+    helperThread = helper;
+    {
+      OutputCapture out;
+      Search(1, -Infinity, Infinity, slot);
+      text = out.Text();
+    }
+    helperThread = false;
+    FreeVariation(slot);
+    slot = nullptr;
+    EXPECT_EQ(searchStats.illegalTableMoves, 1u) << helper;
+    EXPECT_EQ(text.find("Error (Illegal move): ") != std::string::npos, !helper) << text;
   }
-  FreeMoveList(list);
-  SetSearchThreads(4);
-  std::string text;
-  {
-    OutputCapture out;
-    Move move = NoMove;
-    Score score = 0;
-    Think(5, move, score);
-    text = out.Text();
-  }
-  EXPECT_GT(HelperNodes(), 0u);
-  ASSERT_GT(searchStats.illegalTableMoves, 0u);
-  size_t written = 0;
-  for (size_t at = text.find("Error (Illegal move): "); at != std::string::npos;
-       at = text.find("Error (Illegal move): ", at + 1))
-    ++written;
-  EXPECT_EQ(written, size_t(searchStats.illegalTableMoves));
 }
 
 }  // namespace
