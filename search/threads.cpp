@@ -66,10 +66,16 @@ void Publish() {
 }
 
 // The helper's clock check: its progress for the main thread's reports, and
-// the main thread's stop.
+// the main thread's stop, which aborts the helper's search at once (the
+// quiescence search, too, which a stop alone lets finish its captures): the
+// main thread waits for every helper before it answers, and nothing of a
+// stopped helper's search is used.
 void HelperPoll() {
   Publish();
-  if (Pool().stop.load(std::memory_order_relaxed)) stopSearch = 1;
+  if (Pool().stop.load(std::memory_order_relaxed)) {
+    stopSearch = 1;
+    searchAborted = 1;
+  }
 }
 
 void HelperLoop(Helper* helper, int index) {
