@@ -55,8 +55,10 @@ def nps_cases(binary, folder, failures):
     second = search_of(run(binary, folder, st, ini))
     check(failures, "nps st: at most 20000 nodes", len(first[0]) == 1 and 0 < first[0][0] <= 20000, str(first[0]))
     check(failures, "nps st: the same tree twice", first == second and first[2] != [], "%s\n%s" % (first, second))
+    # A second of the wall clock searches far more than the 20,000 nodes the
+    # rate would allow, in every build (the sanitizer build some 100,000).
     after_new = search_of(run(binary, folder, ["xboard", "new", "nps 20000", "new", "post", "st 1", "go", "quit"], ini))
-    check(failures, "nps st: new counts the wall clock again", after_new[0] != [] and after_new[0][0] > 200000,
+    check(failures, "nps st: new counts the wall clock again", after_new[0] != [] and after_new[0][0] > 2 * 20000,
           str(after_new[0]))
     clock = ["xboard", "new", "post", "level 40 0:10 0", "nps 10000", "time 1000", "otim 1000", "go", "quit"]
     first = search_of(run(binary, folder, clock, ini))
