@@ -123,9 +123,7 @@ TimeLimits ClockTimeLimits(const ClockState& clock) {
   // MovesExpectedAtStart-ths.
   const int64_t adjust = clock.timeAdjust;
   int64_t divisor = (100 - adjust) * expected;
-  const int64_t fewest = (100 - adjust) * MovesExpectedAtStart < FewestShares * MovesExpectedAtStart
-                             ? (100 - adjust) * MovesExpectedAtStart
-                             : FewestShares * MovesExpectedAtStart;
+  const int64_t fewest = (100 - adjust < FewestShares ? 100 - adjust : FewestShares) * MovesExpectedAtStart;
   if (movesToGo == 0 && divisor < fewest) divisor = fewest;
   if (divisor < MovesExpectedAtStart) divisor = MovesExpectedAtStart;
   if (movesToGo > 0 && (movesToGo + 1) * MovesExpectedAtStart < divisor)
