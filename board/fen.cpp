@@ -7,6 +7,7 @@
 #include "board/castling.h"
 #include "board/position.h"
 #include "config/hash_keys.h"
+#include "eval/piece_values.h"
 
 const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -272,9 +273,12 @@ void SetUpFenPosition(const FenPosition& fen) {
   const SumOffsets none = {{0, 0}, {0, 0}};
   RecordSumOffsets(none);
 
+  bool placed = false;
   for (int r = 8; r >= 1; --r)
     for (int f = 1; f <= 8; ++f)
-      if (fen.squares[MakeSquare(f, r)] != EmptySquare) PlacePiece(fen.squares[MakeSquare(f, r)], MakeSquare(f, r));
+      if (fen.squares[MakeSquare(f, r)] != EmptySquare && PutPiece(fen.squares[MakeSquare(f, r)], MakeSquare(f, r)))
+        placed = true;
+  if (placed) ScaleTables();
   for (int i = 0; i < 4; ++i)
     if (fen.castling & (1 << i))
       SetCastlingRook(i < 2 ? White : Black, i & 1, fen.castlingRook[i], kingSquare[i < 2 ? White : Black]);

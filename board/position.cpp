@@ -85,11 +85,11 @@ void ResetPosition() {
   RecordSumOffsets(none);
 }
 
-void PlacePiece(PieceCode piece, Square square) {
+bool PutPiece(PieceCode piece, Square square) {
   const Colour c = ColourOf(piece);
   // The callers check the square and the count; a slip must still not run
   // past the piece list or put a piece on the frame.
-  if (!IsPlayingSquare(square) || board[square] != EmptySquare || pieceCount[c] >= MaxPieces) return;
+  if (!IsPlayingSquare(square) || board[square] != EmptySquare || pieceCount[c] >= MaxPieces) return false;
   board[square] = piece;
   const uint8_t slot = pieceCount[c];
   pieceIndex[square] = slot;
@@ -100,9 +100,13 @@ void PlacePiece(PieceCode piece, Square square) {
   if (piece & KingBit) kingSquare[c] = square;
   material[c] += pieceValue[piece & 127];
   NoteSumsOfPlacedPiece(piece, square);
-  ScaleTables();
   const HashKey* keys = GetHashTable(piece);
   if (keys != nullptr) XorKey(plies[ply].key, keys[square]);
+  return true;
+}
+
+void PlacePiece(PieceCode piece, Square square) {
+  if (PutPiece(piece, square)) ScaleTables();
 }
 
 void SetupInitialPosition() {
@@ -116,9 +120,10 @@ void SetupInitialPosition() {
   for (int c = White; c >= Black; --c) {
     const int homeRank = c == White ? 1 : 8;
     const int pawnRank = c == White ? 2 : 7;
-    for (const Placement& p : backRank) PlacePiece(PieceCode(p.piece | c), MakeSquare(p.file, homeRank));
-    for (int file = 1; file <= 8; ++file) PlacePiece(PieceCode(PawnBit | c), MakeSquare(file, pawnRank));
+    for (const Placement& p : backRank) PutPiece(PieceCode(p.piece | c), MakeSquare(p.file, homeRank));
+    for (int file = 1; file <= 8; ++file) PutPiece(PieceCode(PawnBit | c), MakeSquare(file, pawnRank));
   }
+  ScaleTables();
   plies[ply].castling = AllCastlingRights;
   XorKey(plies[ply].key, castlingHashTable[White][0]);
   XorKey(plies[ply].key, castlingHashTable[White][1]);

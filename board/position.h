@@ -71,7 +71,11 @@ void CopyPositionBlocks(StateBlock* to, const StateBlock* from);
 void ResetPosition();
 // Put one piece on an empty playing square during set-up.  Does nothing for
 // an occupied or off-board square or a colour that already has 16 pieces.
+// The value tables are scaled again (ScaleTables) after a piece is placed.
 void PlacePiece(PieceCode piece, Square square);
+// The same without the scaling, for a set-up that places many pieces and
+// scales the tables once at its end; whether the piece was placed.
+bool PutPiece(PieceCode piece, Square square);
 // The 32 pieces of the start position in the fixed slot order, all rights.
 void SetupInitialPosition();
 // The side to move of a set-up position, with the key changed to match: the
