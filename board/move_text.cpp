@@ -24,8 +24,10 @@ static const MoveText whiteQueenSideSquares = " e1-c1 ";
 static const MoveText blackQueenSideSquares = " e8-c8 ";
 
 void FillPieceLetters(bool blank) {
-  // Texts still to be written keep the letters they were made with.
-  for (int p = 0; p < MaxPlies; ++p) RecordedMoveText(p);
+  // Texts still to be written keep the letters they were made with.  A record
+  // from recordedMoves on is written afresh before it is used again, so only
+  // those below it can still be read.
+  for (int p = 0; p < recordedMoves; ++p) RecordedMoveText(p);
   memset(pieceLetters, '#', sizeof pieceLetters);
   static const PieceCode codes[12] = {WhitePawn, WhiteKnight, WhiteBishop, WhiteRook, WhiteQueen, WhiteKing,
                                       BlackPawn, BlackKnight, BlackBishop, BlackRook, BlackQueen, BlackKing};
