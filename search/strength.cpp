@@ -69,8 +69,13 @@ uint32_t NextGameChoice() { return uint32_t(NextMixed(choiceState) >> 32); }
 
 int ChooseAmongLines(const Score* values, int count, int margin, int pawnValue, uint32_t draw) {
   if (count <= 1 || values[0] >= MateBound) return 0;
-  // The margin in the engine's units: a pawn is pawnValue.
-  const int allowed = margin * (pawnValue > 0 ? pawnValue : 80) / 100;
+  // The margin in the engine's units: a pawn is pawnValue.  Two scores differ
+  // by less than 2^16, so that a wider margin admits every line as this one
+  // does; held there, a settings file's pawn of up to 2^31 - 1 does not
+  // overflow the product.
+  constexpr int64_t WidestMargin = 65536;
+  const int64_t wide = int64_t(margin) * (pawnValue > 0 ? pawnValue : 80) / 100;
+  const int allowed = int(wide < WidestMargin ? wide : WidestMargin);
   uint64_t weights[MaxChoiceLines];
   uint64_t total = 0;
   int candidates = 0;
@@ -83,7 +88,9 @@ int ChooseAmongLines(const Score* values, int count, int margin, int pawnValue, 
     candidates = k + 1;
   }
   if (candidates <= 1) return 0;
-  uint64_t point = (uint64_t(draw) * total) >> 32;
+  // The draw's share of the total, in full: with a wide margin the total
+  // passes 2^32, and the product 2^64.
+  uint64_t point = uint64_t((static_cast<unsigned __int128>(draw) * total) >> 32);
   for (int k = 0; k < candidates; ++k) {
     if (point < weights[k]) return k;
     point -= weights[k];

@@ -49,6 +49,12 @@ TEST(PlayingLevel, ChoiceStaysWithinTheMargin) {
   EXPECT_EQ(Shares({MateValue - 3, 9000}, 500)[0], 4096);
   EXPECT_EQ(Shares({10}, 500)[0], 4096);
   EXPECT_EQ(Shares({-40, -MateValue + 4}, 30000)[0], 4096);
+  // A pawn as large as a settings file may make it: every line is within the
+  // margin, and the highest draw picks the last (the product of margin and
+  // pawn overflowed into a margin of 0, the best line only).
+  const Score close[] = {50, 40, 30};
+  EXPECT_EQ(ChooseAmongLines(close, 3, 38, INT32_MAX, UINT32_MAX), 2);
+  EXPECT_EQ(ChooseAmongLines(close, 3, 38, INT32_MAX, 0), 0);
 }
 
 TEST(GameChoices, SameSeedSameDraws) {
