@@ -136,7 +136,7 @@ std::string UciGoLine(const std::string& whole) {
     if (blank != std::string::npos) out += line[blank];
     at = end + 1;
   }
-  return out + " depth 1 nodes 1000";
+  return out + " depth 1";
 }
 
 // The whole position whenever the engine reads a line: between commands,

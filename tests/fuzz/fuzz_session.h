@@ -41,12 +41,9 @@ std::string XboardCommands(const uint8_t* data, size_t size);
 // game itself.
 std::string XboardLines(const uint8_t* data, size_t size);
 
-// The commands of a UCI session: "uci", then the input lines, with " depth 1
-// nodes 1000" after every "go" (a later word of a go wins; the line cut at a
-// zero byte, where the engine's reading ends): the node limit counts from the
-// search's first line on, the first root move searched, and stops the rest of
-// a one-ply search of a wild position that would take tens of thousands of
-// nodes; a perft depth above 2 made 2; a
+// The commands of a UCI session: "uci", then the input lines, with " depth 1"
+// after every "go" (a later word of a go wins; the line cut at a zero byte,
+// where the engine's reading ends) and a perft depth above 2 made 2; a
 // "ponderhit" and a "stop" after a go that ponders; after a "setoption"
 // line that names Hash, the table goes back to its smallest size, so that
 // no table of gigabytes is cleared, and so does Threads to one thread.

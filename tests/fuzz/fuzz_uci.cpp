@@ -2,8 +2,7 @@
 // the first word "uci" (options, positions with their moves, searches, a
 // perft, stop and quit), in the session of one engine process without a
 // settings file.  The lines run as UciCommands has them: every search stops
-// after one ply, or at 1000 nodes once its first root move is searched, and
-// the table stays at its smallest size.
+// after one ply, and the table stays at its smallest size.
 #include <cstdint>
 
 #include "fuzz/fuzz_session.h"
