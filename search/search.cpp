@@ -11,6 +11,7 @@
 #include "board/move_text.h"
 #include "config/settings.h"
 #include "platform/platform.h"
+#include "search/busy_moves.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/threads.h"
@@ -210,12 +211,15 @@ inline bool TableEndsNode(int depth, const TableWord& word, Score origAlpha, Sco
 // else with a null window first.  Cuts the node off at beta.
 inline NodeStep SearchNodeMove(NodeSearch& node, const Move& m) {
   bool improved = true;
+  const uint64_t signature = busyMarking && node.depth >= BusyMinDepth ? BusySignature(m) : 0;
+  const bool marked = signature != 0 && MarkBusy(signature);
   if (node.first) {
     node.best = SearchFirstMove(m, node.depth, node.alpha, node.beta, node.slot);
     node.first = false;
   } else {
     improved = SearchLaterMove(m, node.depth, node.alpha, node.beta, node.best, node.slot);
   }
+  if (marked) ClearBusy(signature);
   if (stopSearch) return NodeStep::Stopped;
   if (improved) {
     node.bestMove = m;
@@ -299,6 +303,10 @@ inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
       topSearched = true;
     }
   }
+  // A helper leaves the moves another thread is searching for the end.
+  const bool deferring = helperThread && busyMarking && node.depth >= BusyMinDepth;
+  Move deferred[MoveBufferSize];
+  int deferredCount = 0;
   for (int k = count / 2 - 1; k >= 1; --k) {
     if (keyed)
       SiftBestByKey(list, keys, k, count - 1);
@@ -315,7 +323,9 @@ inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
     const Move m = list[0];
     // The heap's first move may be the one searched above.
     const bool searched = (i == count - 1 && topSearched) || SearchedBefore(node, m);
-    if (!searched) {
+    if (!searched && deferring && !node.first && IsBusy(BusySignature(m))) {
+      deferred[deferredCount++] = m;
+    } else if (!searched) {
       const NodeStep step = SearchNodeMove(node, m);
       if (step != NodeStep::GoOn) {
         FreeMoveList(list);
@@ -328,6 +338,10 @@ inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
     }
   }
   FreeMoveList(list);
+  for (int i = 0; i < deferredCount; ++i) {
+    const NodeStep step = SearchNodeMove(node, deferred[i]);
+    if (step != NodeStep::GoOn) return step;
+  }
   return NodeStep::GoOn;
 }
 

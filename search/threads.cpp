@@ -10,6 +10,7 @@
 
 #include "board/move_list.h"
 #include "board/position.h"
+#include "search/busy_moves.h"
 #include "search/search_node.h"
 #include "search/transposition.h"
 #include "search/variation.h"
@@ -161,6 +162,7 @@ int SetSearchThreads(int count) {
 
 void StartHelpers(int maxDepth, RootSearch search) {
   HelperPool& pool = Pool();
+  busyMarking = pool.helperCount > 0;
   if (pool.helperCount == 0) return;
   StateBlock root[PositionBlockCount];
   GetPositionBlocks(root);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "search/busy_moves.h"
 #include "search/threads.h"
 #include "search/time_control.h"
 #include "unit/search_fixture.h"
@@ -46,6 +47,14 @@ class ThreadsTest : public SearchFixture {
   }
 };
 
+// Once a search is over no move is left marked as being searched: a mark
+// left behind would have the helpers of every later search defer that move.
+int MovesMarkedBusy() {
+  int marked = 0;
+  for (const auto& slot : busyMoves) marked += slot.load() != 0;
+  return marked;
+}
+
 TEST_F(ThreadsTest, HelpersSearchTheRootAndLeaveThePositionAlone) {
   SetUpPosition(Italian);
   ASSERT_EQ(SetSearchThreads(4), 4);
@@ -59,6 +68,7 @@ TEST_F(ThreadsTest, HelpersSearchTheRootAndLeaveThePositionAlone) {
     EXPECT_EQ(ply, rootPly);
     EXPECT_TRUE(plies[ply].key == rootKey);
     EXPECT_TRUE(PositionIsOk());
+    EXPECT_EQ(MovesMarkedBusy(), 0) << "search " << search;
   }
   EXPECT_EQ(SetSearchThreads(1), 1);
   EXPECT_EQ(HelperNodes(), 0u);
@@ -100,6 +110,7 @@ TEST_F(ThreadsTest, TheMainThreadsStopEndsEveryHelper) {
   EXPECT_GT(after, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(HelperNodes(), after);
+  EXPECT_EQ(MovesMarkedBusy(), 0);  // the searches stopped inside the tree cleared theirs
 }
 
 // A table move that no position can have is refused by every thread that
