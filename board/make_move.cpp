@@ -24,23 +24,45 @@ constexpr Square A8 = MakeSquare(1, 8), D8 = MakeSquare(4, 8), F8 = MakeSquare(6
   return 0;
 }
 
+// The rows of the evaluation and key tables of each piece code by its kind
+// and colour, found with one load instead of the kind's lookup and the
+// rows' arithmetic; null for a code without a kind bit.  The frame's bit is
+// no kind bit, so the low seven bits of a code choose its rows.
+struct PieceRows {
+  const int16_t* eval[128];
+  const HashKey* key[128];
+};
+constexpr PieceRows BuildPieceRows() {
+  PieceRows rows{};
+  HashKey(*const keys[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
+                                           rookHashTable, queenHashTable,  kingHashTable};
+  for (int code = 0; code < 128; ++code) {
+    const int kind = pieceKindTable.kind[code];
+    if (kind < 0) continue;
+    rows.eval[code] = evalTable[kind][code & ColourBit];
+    rows.key[code] = keys[kind][code & ColourBit];
+  }
+  return rows;
+}
+constexpr PieceRows pieceRows = BuildPieceRows();
+
 // Key of a piece on a square; a code without a kind bit is reported by
 // GetHashTable and leaves the key unchanged.
 inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
-  const int kind = PieceKind(piece);
-  if (__builtin_expect(kind < 0, 0)) {
+  const HashKey* const row = pieceRows.key[piece & 127];
+  if (__builtin_expect(row == nullptr, 0)) {
     ReportKeyOfKindless(piece);
     return;
   }
-  XorKey(key, keyTablesByKind[kind][piece & ColourBit][square]);
+  XorKey(key, row[square]);
 }
 
 // Table value of a piece on a square; a code without a kind bit is reported
 // by GetEvalTable and counts 0.
 inline int EvalValue(PieceCode piece, Square square) {
-  const int kind = PieceKind(piece);
-  if (__builtin_expect(kind < 0, 0)) return ReportValueOfKindless(piece);
-  return evalTable[kind][piece & ColourBit][square];
+  const int16_t* const row = pieceRows.eval[piece & 127];
+  if (__builtin_expect(row == nullptr, 0)) return ReportValueOfKindless(piece);
+  return row[square];
 }
 
 // The keys of the rights in lost come out of the key (rare: only moves that

@@ -16,7 +16,8 @@ void ClearHistory();
 // they stand for CompareMoves only while the table does not change: in the
 // quiescence search, and at nodes whose children are all horizon nodes.
 // keys holds count + 1 entries: the one after the last key is set to 0.
-void ComputeOrderKeys(const Move* list, int count, uint64_t* keys);
+// Returns what UniqueLargestKey would (count >= 1), found on the same pass.
+int ComputeOrderKeys(const Move* list, int count, uint64_t* keys);
 // SiftBest over the keys; list and keys move together.  keys[last + 1] is
 // read (it must hold some value; ComputeOrderKeys sets one).
 void SiftBestByKey(Move* list, uint64_t* keys, int index, int last);

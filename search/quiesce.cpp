@@ -100,8 +100,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
   uint64_t keys[MoveBufferSize + 1];
   int top = 0;
   if (count > 1) {
-    ComputeOrderKeys(list, count, keys);
-    top = UniqueLargestKey(keys, count);
+    top = ComputeOrderKeys(list, count, keys);
   }
   bool topSearched = false;
   if (top >= 0 && !(haveStored && SameMove(list[top], stored))) {

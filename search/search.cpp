@@ -292,8 +292,7 @@ inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
   const bool keyed = node.depth == 1;
   bool topSearched = false;
   if (keyed) {
-    ComputeOrderKeys(list, count, keys);
-    const int top = UniqueLargestKey(keys, count);
+    const int top = ComputeOrderKeys(list, count, keys);
     if (top >= 0 && !SearchedBefore(node, list[top])) {
       const NodeStep step = SearchNodeMove(node, list[top]);
       if (step != NodeStep::GoOn || count == 1) {

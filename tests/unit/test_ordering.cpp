@@ -178,3 +178,42 @@ TEST_F(OrderingTest, UniqueLargestKeyIsTheHeapsFirstPick) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys order the moves exactly as the comparison does, recaptures,
+// promotions, victims, movers and history among them, and the index the
+// keying returns is the unique largest key's (or -1 on a tie).
+TEST_F(OrderingTest, OrderKeysAgreeWithTheComparison) {
+  std::mt19937 random(17);
+  const PieceCode victims[] = {0, BlackPawn, BlackKnight, BlackRook, BlackQueen};
+  const PieceCode promotions[] = {0, 0, 0, WhiteKnight, WhiteQueen};
+  const PieceCode movers[] = {WhitePawn, WhiteKnight, WhiteBishop, WhiteQueen};
+  for (int round = 0; round < 200; ++round) {
+    ResetPosition();
+    ClearHistory();
+    lastTarget = Sq(4, 5);
+    const int count = 1 + int(random() % 12);
+    std::vector<Move> list;
+    for (int i = 0; i < count; ++i) {
+      // Few squares and values, so that ties and recaptures are common.
+      const Square from = Sq(1 + int(random() % 3), 2);
+      const Square to = Sq(3 + int(random() % 3), 5);
+      board[from] = movers[random() % 4];
+      const PieceCode victim = victims[random() % 5];
+      const PieceCode promotion = promotions[random() % 5];
+      const MoveFlags flags = MoveFlags((victim ? Capture : 0) | (promotion ? Promotion : 0));
+      list.push_back(Move{from, to, victim, promotion, flags});
+      historyTable[White][from][to] = uint16_t(random() % 3);
+    }
+    std::vector<uint64_t> keys(count + 1, 7);
+    const int top = ComputeOrderKeys(list.data(), count, keys.data());
+    EXPECT_EQ(keys[count], 0u);
+    EXPECT_EQ(top, UniqueLargestKey(keys.data(), count));
+    for (int a = 0; a < count; ++a)
+      for (int b = 0; b < count; ++b)
+        ASSERT_EQ(CompareMoves(list[a], list[b]), keys[a] > keys[b]) << round << " " << a << " " << b;
+  }
+}
+
+}  // namespace
