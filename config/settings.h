@@ -9,8 +9,8 @@ extern const char* const SettingsFileName;  // "tarquen.ini"
 
 // The playing strengths that a limit of strength offers, and the one it
 // plays without a setting.
-constexpr int MinPlayingElo = 1050;
-constexpr int MaxPlayingElo = 1550;
+constexpr int MinPlayingElo = 990;
+constexpr int MaxPlayingElo = 1700;
 constexpr int DefaultPlayingElo = 1400;
 constexpr int MaxBookPathLength = 1024;
 

@@ -17,6 +17,12 @@ bool noticePending = false;
 char failedPath[MaxBookPathLength] = "";  // the last file that failed, told once
 bool failedBefore = false;
 
+// The xboard random mode, and whether the GUI has sent "random" at all.
+bool randomMode = false;
+bool randomModeSent = false;
+// The seed of the games that do not vary.
+constexpr uint64_t RepeatSeed = 0x7461727175656e00ULL;
+
 // The book file of the settings opened (again where it changed); false when
 // it does not open, with the notice of it the first time.
 bool BookReady() {
@@ -36,7 +42,22 @@ bool BookReady() {
 
 }  // namespace
 
-void StartGameChoices() { SeedGameChoices(ClockSeed()); }
+void StartGameChoices() { SeedGameChoices(GamesVary() ? ClockSeed() : RepeatSeed); }
+
+void ResetRandomMode() { randomMode = false; }
+
+void ToggleRandomMode() {
+  randomModeSent = true;
+  randomMode = !randomMode;
+  StartGameChoices();
+}
+
+bool GamesVary() { return randomMode || !randomModeSent; }
+
+void ForgetRandomMode() {
+  randomMode = false;
+  randomModeSent = false;
+}
 
 bool LevelInForce() { return settings.limitStrength != 0; }
 

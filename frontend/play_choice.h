@@ -7,8 +7,20 @@
 
 #include "board/types.h"
 
-// A new game: its random choices seeded afresh.
+// A new game: its random choices seeded afresh, from the clock while the
+// games vary, else from one fixed seed (every game then repeats the same
+// choices where it meets the same positions).
 void StartGameChoices();
+// The xboard random mode: "new" turns it off and "random" toggles it (and
+// seeds the game's choices again).  Games vary unless a GUI that sends
+// "random" has left the mode off; one that never sends it (and UCI) keeps
+// the variety.  Only the book's and the levels' choices vary: a search at
+// full strength is the same in both modes.
+void ResetRandomMode();
+void ToggleRandomMode();
+bool GamesVary();
+// The state at start: no "random" seen, the games vary.
+void ForgetRandomMode();
 // A limit of strength is in force.
 bool LevelInForce();
 // The book's move for the current position, when the own book is on, its

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "config/settings.h"
+
 namespace {
 
 uint64_t choiceState = 0x9e3779b97f4a7c15ULL;
@@ -18,10 +20,14 @@ uint64_t NextMixed(uint64_t& state) {
 }
 
 // The levels, from the weakest up: the elo, the node budget, the deepest
-// iteration and the margin.  Each row is a level whose elo match series
-// measured at 10 s + 0.1 s, against Stockfish 15.1 at its own UCI_Elo 1400
-// and against Fairy-Max (see the README); between two rows the budget grows
-// geometrically and the depth and margin in step with the elo.
+// iteration and the margin.  Each row is a level that match series measured
+// at 10 s + 0.1 s against Stockfish 15.1 at its own UCI_Elo 1400 and against
+// Fairy-Max at a fixed depth (four plies, and two for the weaker levels; see
+// the README); its elo is the mean of what they measured.  From four plies
+// up they agree; below, an opponent that never blunders finds what the
+// shallow search misses far more often than the weakened Stockfish does.
+// Between two rows the budget grows geometrically and the depth and margin
+// in step with the elo.
 struct LevelRow {
   int elo;
   uint32_t nodes;
@@ -29,10 +35,13 @@ struct LevelRow {
   int margin;
 };
 constexpr LevelRow levelRows[] = {
-    {1060, 120, 2, 120}, {1225, 878, 3, 65}, {1350, 4408, 4, 44}, {1470, 18340, 5, 29}, {1565, 130000, 8, 12},
+    {990, 120, 2, 120},     {1205, 878, 3, 65},     {1340, 4408, 4, 44},
+    {1450, 18340, 5, 29},   {1575, 50000, 6, 10},   {1700, 200000, 8, 6},
 };
 constexpr int LevelRowCount = int(sizeof levelRows / sizeof levelRows[0]);
 constexpr int LevelLines = 4;
+static_assert(levelRows[0].elo == MinPlayingElo && levelRows[LevelRowCount - 1].elo == MaxPlayingElo,
+              "the option's range is the table's");
 
 }  // namespace
 

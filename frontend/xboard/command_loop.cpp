@@ -55,6 +55,7 @@ static int ponderDue = 0;
 static Move expectedMove = NoMove;
 
 void ResetXboardState() {
+  ForgetRandomMode();
   engineColour = Black;
   forceMode = 1;
   analyzeMode = 0;
@@ -404,10 +405,12 @@ static bool SessionCommand() {
     CommandName();
   } else if (Is("ics")) {
     icsMode = inputLine[3] != '\0' && inputLine[4] == '-' ? 0 : 1;
+  } else if (Is("random")) {
+    ToggleRandomMode();
   } else if (Is("told")) {
     CommandTold();
   } else if (Is("whispered") || Is("heardkibitz") || Is("heardshout") || Is("heardsshout") || Is("rating") ||
-             Is("random") || Is("computer") || Is("accepted") || Is("rejected")) {
+             Is("computer") || Is("accepted") || Is("rejected")) {
     // ignored
   } else {
     return false;

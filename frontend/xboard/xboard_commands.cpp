@@ -13,6 +13,7 @@
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
+#include "frontend/play_choice.h"
 #include "frontend/startup.h"
 #include "frontend/xboard/command_words.h"
 #include "frontend/xboard/excluded_moves.h"
@@ -44,7 +45,8 @@ void PrintFeatures() {
   PrintText("feature sigterm=0\n");
   PrintText("feature reuse=0\n");
   PrintText("feature draw=1\n");
-  PrintText("feature random=0\n");
+  // "random" switches the per-game variety of the book and the levels.
+  PrintText("feature random=1\n");
   PrintText("feature variants=\"normal,nocastle,fischerandom\"\n");
   PrintText("feature setboard=0\n");
   PrintText("feature ping=0\n");
@@ -138,6 +140,7 @@ void EnsureXboardGame() {
 }
 
 void CommandNew() {
+  ResetRandomMode();
   PrepareNewGame();
   if (icsMode) PrintText("tellics say Thanks for playing me!\n");
 }

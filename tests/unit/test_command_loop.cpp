@@ -12,10 +12,12 @@
 #include "eval/piece_values.h"
 #include "frontend/frontend_state.h"
 #include "frontend/game_end.h"
+#include "frontend/play_choice.h"
 #include "frontend/session.h"
 #include "frontend/startup.h"
 #include "frontend/xboard/command_loop.h"
 #include "platform/platform.h"
+#include "search/strength.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition.h"
@@ -637,6 +639,42 @@ TEST_F(CommandLoopTest, NewClearsGameEndAndSearchState) {
   EXPECT_EQ(searchScore, 0);
   // A draw offer is judged on the new game: declined at a score of 0.
   EXPECT_NE(Run("draw\n").find("draw offer declined!"), std::string::npos);
+}
+
+// The random mode: a GUI that never sends "random" keeps the games varied;
+// once it does, "new" turns the mode off and "random" toggles it.  With the
+// mode off every game draws the same choices, with it on each its own.
+TEST_F(CommandLoopTest, RandomSwitchesTheVarietyOfGames) {
+  auto gameDraws = [this](const char* input) {
+    Run(input);
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += std::to_string(NextGameChoice()) + " ";
+    return text;
+  };
+  const struct {
+    const char* input;
+    bool vary;
+  } cases[] = {
+      {"new\n", true},                  // never a "random": as ever
+      {"new\nrandom\n", true},         // xboard's start of every game
+      {"new\n", false},                 // the mode is off after "new"
+      {"new\nrandom\nrandom\n", false},
+      {"new\nrandom\n", true},
+  };
+  std::string repeated;
+  for (const auto& c : cases) {
+    const std::string first = gameDraws(c.input);
+    const std::string second = gameDraws(c.input);
+    EXPECT_EQ(GamesVary(), c.vary) << c.input;
+    EXPECT_EQ(first != second, c.vary) << c.input;
+    if (!c.vary) {
+      if (repeated.empty()) repeated = first;
+      EXPECT_EQ(first, repeated) << c.input;
+    }
+  }
+  // The start state forgets it all.
+  ResetFrontEndState();
+  EXPECT_TRUE(GamesVary());
 }
 
 }  // namespace
