@@ -191,7 +191,8 @@ def main():
 
     # Search speed against Fairy-Max, position by position.
     if os.access(args.fairymax, os.X_OK):
-        print("\nsearch nodes per second against Fairy-Max, depth %d (tarquen / fairymax)" % args.depth)
+        print("\nsearch nodes per second against Fairy-Max, depth %d, the endings deeper (tarquen / fairymax)"
+              % args.depth)
         import tempfile
         per_position = {name: [] for name, _ in speed_vs_fairymax.POSITIONS}
         with tempfile.TemporaryDirectory() as workdir:
@@ -200,7 +201,8 @@ def main():
                     rates = []
                     for program in (engine, args.fairymax):
                         command = pinned(args.core, [program])
-                        _, centiseconds, nodes = speed_vs_fairymax.search(command, placement, args.depth, workdir)
+                        depth = speed_vs_fairymax.position_depth(name, args.depth)
+                        _, centiseconds, nodes = speed_vs_fairymax.search(command, placement, depth, workdir)
                         # The engines report centiseconds: a search shorter than
                         # MIN_CENTISECONDS has no rate worth comparing.
                         rates.append(nodes / centiseconds if centiseconds >= MIN_CENTISECONDS else None)
@@ -209,7 +211,8 @@ def main():
         medians = []
         for name, values in per_position.items():
             if values:
-                print("  %-15s %s" % (name, spread(values, "%.2f")))
+                print("  %-15s d%-3d %s" % (name, speed_vs_fairymax.position_depth(name, args.depth),
+                                              spread(values, "%.2f")))
                 medians.append(statistics.median(values))
             else:
                 print("  %-15s too short to time at this depth (under %d cs)" % (name, MIN_CENTISECONDS))

@@ -25,6 +25,14 @@ POSITIONS = [
     ("minor pieces", "8/5pk1/3b2p1/p2P3p/1p2B2P/1P4P1/P4PK1/8"),
 ]
 
+# Plies searched beyond the depth asked for: at the middle game's depth the
+# endings take both engines a few centiseconds, too little to time.
+EXTRA_DEPTH = {"rook ending": 6, "pawn ending": 12, "minor pieces": 5}
+
+
+def position_depth(name, depth):
+    return depth + EXTRA_DEPTH.get(name, 0)
+
 
 def edit_commands(placement):
     white, black = [], []
@@ -81,7 +89,8 @@ def main():
         for name, placement in POSITIONS:
             row = []
             for key, engine in (("tarquen", args.tarquen), ("fairymax", args.fairymax)):
-                _, centiseconds, nodes = search(os.path.abspath(engine), placement, args.depth, workdir)
+                _, centiseconds, nodes = search(os.path.abspath(engine), placement,
+                                                position_depth(name, args.depth), workdir)
                 totals[key][0] += nodes
                 totals[key][1] += centiseconds
                 row.append("%12d /%6d" % (nodes, centiseconds))
