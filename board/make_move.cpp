@@ -34,13 +34,11 @@ struct PieceRows {
 };
 constexpr PieceRows BuildPieceRows() {
   PieceRows rows{};
-  HashKey(*const keys[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
-                                           rookHashTable, queenHashTable,  kingHashTable};
   for (int code = 0; code < 128; ++code) {
     const int kind = pieceKindTable.kind[code];
     if (kind < 0) continue;
     rows.eval[code] = evalTable[kind][code & ColourBit];
-    rows.key[code] = keys[kind][code & ColourBit];
+    rows.key[code] = keyTablesByKind[kind][code & ColourBit];
   }
   return rows;
 }

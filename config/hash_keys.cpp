@@ -14,8 +14,6 @@ HashKey kingHashTable[2][TableSquares];
 HashKey enPassantHashTable[9];
 HashKey castlingHashTable[2][2];
 HashKey movedHash;
-HashKey (*const keyTablesByKind[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
-                                                     rookHashTable, queenHashTable, kingHashTable};
 
 bool useFixedKeySeed = false;
 uint32_t fixedKeySeed = 0;

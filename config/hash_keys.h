@@ -13,7 +13,8 @@ extern HashKey enPassantHashTable[9];  // by file 1..8
 extern HashKey castlingHashTable[2][2];  // [colour][0 king side, 1 queen side]
 extern HashKey movedHash;
 // The six piece tables by kind row (pawn 0 .. king 5, the order of PieceKind).
-extern HashKey (*const keyTablesByKind[6])[TableSquares];
+inline constexpr HashKey (*keyTablesByKind[6])[TableSquares] = {pawnHashTable, knightHashTable, bishopHashTable,
+                                                                 rookHashTable, queenHashTable,  kingHashTable};
 
 // When set, InitHashKeys seeds from fixedKeySeed instead of the calendar clock
 // (repeatable runs of the bench tool and the tests).
