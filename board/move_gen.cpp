@@ -20,7 +20,7 @@ inline bool IsEnemy(PieceCode p, int c) { return p != EmptySquare && (p & Colour
 
 // Each target gets a candidate move: quiet on an empty square, a capture on
 // an enemy piece, kept only in those two cases.
-template <int C>
+template <int C, bool Write>
 inline Move* PutKnightMoves(Square from, Move* out) {
   if (pinDirection[from] != 0) return out;
   const Square* targets = knightSteps.targets[from];
@@ -28,7 +28,7 @@ inline Move* PutKnightMoves(Square from, Move* out) {
   for (int k = 0; k < 8; ++k) {
     const Square t = targets[k];
     const PieceCode p = board[t];
-    StoreMove(out, base | ToWord(t) | CaptureBits(p));
+    StoreMoveIf<Write>(out, base | ToWord(t) | CaptureBits(p));
     out += IsEmptyOrEnemyOnBoard<C>(p);
   }
   return out;
@@ -38,7 +38,7 @@ inline Move* PutKnightMoves(Square from, Move* out) {
 // squares, then a capture of the enemy piece met, stepping until a piece or
 // the frame; the order of the lines and their squares is the order of the
 // ray tables.  Lines that leave the board at once are not looked at.
-template <int C, LineFamily Family>
+template <int C, LineFamily Family, bool Write>
 inline Move* PutSliderMoves(Square from, Move* out) {
   const int16_t pin = pinDirection[from];
   const MoveWord base = FromWord(from);
@@ -53,8 +53,11 @@ inline Move* PutSliderMoves(Square from, Move* out) {
     MoveWord word = base | ToWord(Square(s));
     const MoveWord step = MoveWord(int64_t(d) * 65536);
     PieceCode p;
-    for (; (p = board[s]) == EmptySquare; s += d, word += step) out = PutMoveWord(out, word);
-    StoreMove(out, word | CaptureBits(p));
+    for (; (p = board[s]) == EmptySquare; s += d, word += step) {
+      StoreMoveIf<Write>(out, word);
+      ++out;
+    }
+    StoreMoveIf<Write>(out, word | CaptureBits(p));
     out += IsEnemyOf<C>(p);
   }
   return out;
@@ -83,7 +86,7 @@ bool EnPassantExposesKing(Square from, Square victim, int c) {
 namespace {
 
 // Pushes (one step, promotions, two steps from the start rank), then captures.
-template <int C>
+template <int C, bool Write = true>
 inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
   constexpr int Forward = C == White ? 16 : -16;
   const int16_t pin = pinDirection[square];
@@ -96,18 +99,18 @@ inline Move* PutPawnMoves(Square square, Square ep, Move* out) {
     const Square twoSteps = Square(single + Forward);
     const bool free = board[single] == EmptySquare;
     const MoveWord base = FromWord(square);
-    StoreMove(out, base | ToWord(single));
+    StoreMoveIf<Write>(out, base | ToWord(single));
     out += free;
-    StoreMove(out, base | ToWord(twoSteps) | FlagsWord(DoublePush));
+    StoreMoveIf<Write>(out, base | ToWord(twoSteps) | FlagsWord(DoublePush));
     out += free & (board[twoSteps] == EmptySquare) & (rank == (C == White ? 2 : 7));
     constexpr int East = C == White ? 17 : -15, West = C == White ? 15 : -17;
     if (ep == NoEpSquare || (ep != square + East && ep != square + West)) {
       // Neither target is the en-passant square: plain captures only.
       const PieceCode p0 = board[square + East];
-      StoreMove(out, base | ToWord(Square(square + East)) | CaptureBits(p0));
+      StoreMoveIf<Write>(out, base | ToWord(Square(square + East)) | CaptureBits(p0));
       out += IsEnemyOf<C>(p0);
       const PieceCode p1 = board[square + West];
-      StoreMove(out, base | ToWord(Square(square + West)) | CaptureBits(p1));
+      StoreMoveIf<Write>(out, base | ToWord(Square(square + West)) | CaptureBits(p1));
       out += IsEnemyOf<C>(p1);
       return out;
     }
@@ -175,7 +178,7 @@ namespace {
 //
 // NotInCheck: called right after an analysis that found no check, so the
 // checker records hold direction 0 and nothing is excluded by them.
-template <int C, bool NotInCheck = false>
+template <int C, bool NotInCheck = false, bool Write = true>
 Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
   constexpr int O = 1 - C;
   const int16_t d0 = NotInCheck ? 0 : checkers[0].direction;
@@ -193,11 +196,15 @@ Move* PutKingMoves(Square kingAt, Move* out, bool analysed) {
     const Square t = Square(kingAt + offset);
     const PieceCode p = board[t];
     if (p == EmptySquare) {
-      if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !near.AttacksCollecting(t, kingAt, O))
-        out = PutMoveWord(out, base | ToWord(t));
+      if (offset != d0 && offset != d1 && offset != -d0 && offset != -d1 && !near.AttacksCollecting(t, kingAt, O)) {
+        StoreMoveIf<Write>(out, base | ToWord(t));
+        ++out;
+      }
     } else if (IsEnemyOf<C>(p)) {
-      if (-offset != d0 && -offset != d1 && !near.AttacksCollecting(t, kingAt, O))
-        out = PutMoveWord(out, base | ToWord(t) | CaptureBits(p));
+      if (-offset != d0 && -offset != d1 && !near.AttacksCollecting(t, kingAt, O)) {
+        StoreMoveIf<Write>(out, base | ToWord(t) | CaptureBits(p));
+        ++out;
+      }
     }
   }
   if (__builtin_expect(castlingGeometry.anywhere, 0)) {
@@ -228,7 +235,7 @@ inline Move* PutKingMoves(Square kingAt, int c, Move* out, bool analysed) {
 }
 
 // Every piece of the side to move C, not in check, in the order of its list.
-template <int C>
+template <int C, bool Write>
 Move* PutAllMoves(Square ep, Move* out) {
   const PieceEntry* entry = pieceList[C];
   const PieceEntry* const end = entry + pieceCount[C];
@@ -236,17 +243,17 @@ Move* PutAllMoves(Square ep, Move* out) {
     const Square s = entry->square;
     const PieceCode p = entry->piece;
     if (p & PawnBit)
-      out = PutPawnMoves<C>(s, ep, out);
+      out = PutPawnMoves<C, Write>(s, ep, out);
     else if (p & KnightBit)
-      out = PutKnightMoves<C>(s, out);
+      out = PutKnightMoves<C, Write>(s, out);
     else if (p & KingBit)
-      out = PutKingMoves<C, true>(s, out, true);
+      out = PutKingMoves<C, true, Write>(s, out, true);
     else if (p & BishopBit)
-      out = PutSliderMoves<C, DiagonalFamily>(s, out);
+      out = PutSliderMoves<C, DiagonalFamily, Write>(s, out);
     else if (p & RookBit)
-      out = PutSliderMoves<C, OrthogonalFamily>(s, out);
+      out = PutSliderMoves<C, OrthogonalFamily, Write>(s, out);
     else if (p & QueenBit)
-      out = PutSliderMoves<C, QueenFamily>(s, out);
+      out = PutSliderMoves<C, QueenFamily, Write>(s, out);
   }
   return out;
 }
@@ -290,14 +297,20 @@ void GenerateKingMoves(Square kingAt, Move* buffer, int& count) {
   count = int(PutKingMoves(kingAt, sideToMove, buffer + count, false) - buffer);
 }
 
-void GenerateMoves(Move*& list, int& count) {
+namespace {
+
+// The legal moves of the side to move from buffer on; returns the end.  The
+// counting form (Write false) stores the moves of the pieces not in check
+// only where a rare case (promotions, en passant, evasions, castling) writes
+// them anyway: its buffer is scratch.
+template <bool Write>
+Move* PutLegalMoves(Move* const buffer) {
   const int c = sideToMove;
   const Square ep = plies[ply].epSquare;
-  Move* const buffer = AllocateMoveList(MoveBufferSize);
   Move* out = buffer;
   AnalyseChecksAndPins();
   if (checkCount == 0) {
-    out = c == White ? PutAllMoves<White>(ep, out) : PutAllMoves<Black>(ep, out);
+    out = c == White ? PutAllMoves<White, Write>(ep, out) : PutAllMoves<Black, Write>(ep, out);
   } else if (checkCount <= 2) {
     int n = 0;
     if (checkCount == 1) {
@@ -317,11 +330,24 @@ void GenerateMoves(Move*& list, int& count) {
   }
   const int n = int(out - buffer);
   assert(n <= MoveBufferSize);
+  ++generatorCalls;
+  movesGenerated += uint32_t(n);
+  return out;
+}
+
+}  // namespace
+
+void GenerateMoves(Move*& list, int& count) {
+  Move* const buffer = AllocateMoveList(MoveBufferSize);
+  const int n = int(PutLegalMoves<true>(buffer) - buffer);
   if (n > 0)
     list = buffer;
   else
     FreeMoveList(buffer);
   count = n;
-  ++generatorCalls;
-  movesGenerated += uint32_t(n);
+}
+
+int CountLegalMoves() {
+  Move scratch[MoveBufferSize];
+  return int(PutLegalMoves<false>(scratch) - scratch);
 }

@@ -13,6 +13,8 @@ extern float bestScore;
 // new list (owned by the caller).  With count 0 nothing is allocated and list
 // is left untouched.
 void GenerateMoves(Move*& list, int& count);
+// The count GenerateMoves would give, with the same statistics, without a list.
+int CountLegalMoves();
 void GeneratePawnMoves(Square square, Move* buffer, int& count);
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count);
 // The castling moves of the king of colour C on kingAt by the general rule

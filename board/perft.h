@@ -5,5 +5,5 @@
 #include <cstdint>
 
 // Leaves at depth (at least 1) below the current position; the last ply is
-// counted from the move list without being played.
+// counted without being played or listed.
 uint64_t CountLeaves(int depth);

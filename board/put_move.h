@@ -44,6 +44,13 @@ inline MoveWord CaptureBits(PieceCode p) { return captureWords.word[p]; }
 // a slot written and not taken is overwritten by the next move or lies past
 // the end of the list.
 inline void StoreMove(Move* out, MoveWord word) { memcpy(out, &word, sizeof word); }
+// The counting form of a generator (Write false) advances its cursor exactly
+// as the listing form does and stores nothing: the count of moves is the
+// distance the cursor went, and the words are never computed.
+template <bool Write>
+inline void StoreMoveIf(Move* out, MoveWord word) {
+  if (Write) StoreMove(out, word);
+}
 
 // Moves are written through a cursor that each step returns advanced.
 inline Move* PutMoveWord(Move* out, MoveWord word) {

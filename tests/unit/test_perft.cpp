@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "board/move_gen.h"
 #include "board/move_list.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "tools/fen.h"
 
@@ -92,6 +93,46 @@ TEST(Perft, EveryPositionPassesTheCheck) {
     EXPECT_EQ(Perft(depth, true), row.counts[depth - 1]) << row.name;
   }
   trackSumDrift = tracking;
+}
+
+// At every node of a tree the counting generator gives the list's count and
+// the same statistics; walks depth plies below the current position.
+void ExpectCountsMatchLists(int depth, const char* name) {
+  const uint32_t calls = generatorCalls, generated = movesGenerated;
+  const int counted = CountLegalMoves();
+  const uint32_t countedCalls = generatorCalls - calls, countedMoves = movesGenerated - generated;
+  Move* list = nullptr;
+  int count = 0;
+  GenerateMoves(list, count);
+  ASSERT_EQ(counted, count) << name;
+  ASSERT_EQ(countedCalls, 1u) << name;
+  ASSERT_EQ(countedMoves, uint32_t(count)) << name;
+  for (int i = 0; depth > 1 && i < count; ++i) {
+    MakeMove(list[i]);
+    ExpectCountsMatchLists(depth - 1, name);
+    UnmakeMove();
+  }
+  if (count > 0) FreeMoveList(list);
+}
+
+// CountLeaves counts the last ply without its list: the same counts, also
+// when a bad score makes the generator list the king's moves twice (and
+// the count then includes them twice).
+TEST(Perft, CountingTheLastPlyMatchesTheLists) {
+  const float score = bestScore;
+  for (const float s : {0.0f, -1.0f}) {
+    bestScore = s;
+    for (const PerftRow& row : rows) {
+      std::string error;
+      ASSERT_TRUE(SetupFen(row.fen, &error)) << row.name << ": " << error;
+      ExpectCountsMatchLists(3, row.name);
+      if (s == 0.0f) {
+        EXPECT_EQ(CountLeaves(3), row.counts[2]) << row.name;
+      }
+    }
+  }
+  bestScore = score;
+  EXPECT_EQ(allocatedMoveLists, 0);
 }
 
 }  // namespace
