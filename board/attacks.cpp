@@ -202,6 +202,11 @@ inline KingScan ScanEnemyPieces(Square king, int o) {
 
 }  // namespace
 
+unsigned ArrivalLines(Square square, int colour) {
+  const KingScan scan = ScanEnemyPieces(square, colour);
+  return scan.lines | (scan.knightNear != 0 ? 0x100u : 0u);
+}
+
 bool KingIsChecked(Square king, int side) {
   const int o = 1 - side;
   const PieceCode pawn = PieceCode(PawnBit | o);

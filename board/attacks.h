@@ -15,6 +15,12 @@ void AnalyseChecksAndPins();
 // enemy slider of the line first met along one of its rays.
 bool KingIsChecked(Square king, int side);
 
+// The lines through square (RayBit order: bit i the diagonal ray i of
+// diagonalRays, bit 4 + i the orthogonal ray i) on which a slider of colour
+// stands that moves along them, and bit 8 when a knight of colour stands a
+// jump away: only those lines and jumps can bring a piece of colour there.
+unsigned ArrivalLines(Square square, int colour);
+
 // IsAttacked for the squares next to a king (and two files beside it on its
 // rank): the attacker's pieces other than pawns that could reach any of them
 // are picked from its list once, and only those are tried on each square.

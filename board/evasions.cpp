@@ -2,6 +2,8 @@
 // King moves come from GenerateKingMoves.
 #include "board/evasions.h"
 
+#include "board/attacks.h"
+
 #include "board/geometry.h"
 #include "board/put_move.h"
 
@@ -10,11 +12,13 @@ namespace {
 inline bool PinAllows(int16_t pin, int offset) { return pin == 0 || pin == offset || pin == -offset; }
 
 // The first piece along each ray of target that is an own slider of the
-// family, free to move along that ray, moves to target.
+// family, free to move along that ray, moves to target.  Only the rays of
+// lines (bit i for ray i) can hold one: the others are not walked.
 template <int Length>
 Move* PutSliderArrivals(Square target, const Square (*rays)[4][Length], const int16_t* offsets, PieceCode sliders,
-                        PieceCode captured, MoveFlags flags, int c, Move* out) {
+                        PieceCode captured, MoveFlags flags, int c, unsigned lines, Move* out) {
   for (int i = 0; i < 4; ++i) {
+    if (!(lines & (1u << i))) continue;
     for (const Square* ray = rays[target][i]; *ray != NoSquare; ++ray) {
       const PieceCode p = board[*ray];
       if (p == EmptySquare) continue;
@@ -66,9 +70,10 @@ void GenerateCheckerCaptures(const Checker& checker, Move* buffer, int& count) {
     }
   }
 
-  out = PutKnightArrivals(x, victim, Capture, c, out);
-  out = PutSliderArrivals(x, diagonalRays, diagonalOffsets, BishopOrQueen, victim, Capture, c, out);
-  out = PutSliderArrivals(x, orthogonalRays, orthogonalOffsets, RookOrQueen, victim, Capture, c, out);
+  const unsigned lines = ArrivalLines(x, c);
+  if (lines & 0x100u) out = PutKnightArrivals(x, victim, Capture, c, out);
+  out = PutSliderArrivals(x, diagonalRays, diagonalOffsets, BishopOrQueen, victim, Capture, c, lines & 15, out);
+  out = PutSliderArrivals(x, orthogonalRays, orthogonalOffsets, RookOrQueen, victim, Capture, c, (lines >> 4) & 15, out);
   count = int(out - buffer);
 }
 
@@ -96,9 +101,12 @@ void GenerateInterpositions(const Checker& checker, Move* buffer, int& count) {
           out = PutMove(out, Square(f), block, EmptySquare, EmptySquare, flags);
       }
     }
-    out = PutKnightArrivals(block, EmptySquare, QuietMove, c, out);
-    out = PutSliderArrivals(block, diagonalRays, diagonalOffsets, BishopOrQueen, EmptySquare, QuietMove, c, out);
-    out = PutSliderArrivals(block, orthogonalRays, orthogonalOffsets, RookOrQueen, EmptySquare, QuietMove, c, out);
+    const unsigned lines = ArrivalLines(block, c);
+    if (lines & 0x100u) out = PutKnightArrivals(block, EmptySquare, QuietMove, c, out);
+    out = PutSliderArrivals(block, diagonalRays, diagonalOffsets, BishopOrQueen, EmptySquare, QuietMove, c, lines & 15,
+                            out);
+    out = PutSliderArrivals(block, orthogonalRays, orthogonalOffsets, RookOrQueen, EmptySquare, QuietMove, c,
+                            (lines >> 4) & 15, out);
   }
   count = int(out - buffer);
 }
