@@ -57,7 +57,9 @@ Move* PutKingCaptures(Square kingAt, Move* out) {
   const int16_t d0 = checkers[0].direction;
   const int16_t d1 = checkers[1].direction;
   board[kingAt] = EmptySquare;
-  NearAttackers near;
+  // The analysis of this position has collected the enemy pieces near the king.
+  NearAttackers local;
+  NearAttackers& near = analysedNearAttackers.king == kingAt ? analysedNearAttackers : local;
   const MoveWord base = FromWord(kingAt);
   for (int i = 0; i < 8; ++i) {
     const int16_t offset = queenLineOffsets[(i + 4) & 7];  // orthogonal first

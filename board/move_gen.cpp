@@ -294,7 +294,7 @@ void GeneratePawnMoves(Square square, Move* buffer, int& count) {
 }
 
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count) {
-  count = int(PutKingMoves(kingAt, sideToMove, buffer + count, false) - buffer);
+  count = int(PutKingMoves(kingAt, sideToMove, buffer + count, true) - buffer);
 }
 
 namespace {

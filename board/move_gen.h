@@ -16,6 +16,8 @@ void GenerateMoves(Move*& list, int& count);
 // The count GenerateMoves would give, with the same statistics, without a list.
 int CountLegalMoves();
 void GeneratePawnMoves(Square square, Move* buffer, int& count);
+// The king's moves of the side to move after the analysis of the current
+// position (its records of checks and of the enemy pieces near the king).
 void GenerateKingMoves(Square kingAt, Move* buffer, int& count);
 // The castling moves of the king of colour C on kingAt by the general rule
 // of Chess960 (the king lifted off the board by the caller): the right's rook
