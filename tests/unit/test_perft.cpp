@@ -121,10 +121,10 @@ void ExpectCountsMatchLists(int depth, const char* name) {
 TEST(Perft, CountingTheLastPlyMatchesTheLists) {
   const float score = bestScore;
   for (const float s : {0.0f, -1.0f}) {
-    bestScore = s;
     for (const PerftRow& row : rows) {
       std::string error;
       ASSERT_TRUE(SetupFen(row.fen, &error)) << row.name << ": " << error;
+      bestScore = s;  // after the set-up, which clears it
       ExpectCountsMatchLists(3, row.name);
       if (s == 0.0f) {
         EXPECT_EQ(CountLeaves(3), row.counts[2]) << row.name;
