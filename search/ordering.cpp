@@ -6,6 +6,7 @@
 #include "board/position.h"
 
 THREAD_OWNED uint16_t historyTable[2][TableSquares][TableSquares];
+THREAD_OWNED uint32_t historyChanges = 0;
 
 namespace {
 
@@ -139,4 +140,7 @@ void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
   keys[index] = movingKey;
 }
 
-void ClearHistory() { memset(historyTable, 0, sizeof historyTable); }
+void ClearHistory() {
+  memset(historyTable, 0, sizeof historyTable);
+  historyChanges++;
+}

@@ -4,6 +4,14 @@
 #include "board/types.h"
 
 extern THREAD_OWNED uint16_t historyTable[2][TableSquares][TableSquares];
+// Counts the changes of historyTable: order keys computed at a node still
+// stand for the comparison while the count and lastTarget are as they were.
+extern THREAD_OWNED uint32_t historyChanges;
+
+inline void AddHistoryCredit(int side, Square from, Square to, uint16_t credit) {
+  historyTable[side][from][to] += credit;
+  historyChanges++;
+}
 
 // True when a comes before b.
 bool CompareMoves(const Move& a, const Move& b);
