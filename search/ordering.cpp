@@ -122,24 +122,6 @@ int ComputeOrderKeys(const Move* list, int count, uint64_t* keys) {
   return unique ? top : -1;
 }
 
-void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
-  Move moving = list[index];
-  uint64_t movingKey = keys[index];
-  for (;;) {
-    int child = 2 * index + 1;
-    if (child > last) break;
-    // The right child when there is one and its key is larger, without a
-    // branch: the key after the last is always there to be read.
-    child += int(child < last) & int(keys[child + 1] > keys[child]);
-    if (keys[child] <= movingKey) break;
-    list[index] = list[child];
-    keys[index] = keys[child];
-    index = child;
-  }
-  list[index] = moving;
-  keys[index] = movingKey;
-}
-
 void ClearHistory() {
   memset(historyTable, 0, sizeof historyTable);
   historyChanges++;

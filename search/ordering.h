@@ -21,14 +21,31 @@ void ClearHistory();
 
 // Order keys: one number per move, larger first, equal exactly when
 // CompareMoves finds neither move first.  They read historyTable once, so
-// they stand for CompareMoves only while the table does not change: in the
-// quiescence search, and at nodes whose children are all horizon nodes.
+// they stand for CompareMoves only while the table does not change (the
+// count historyChanges tells): in the quiescence search, and at nodes whose
+// children leave the side to move's history as it is.
 // keys holds count + 1 entries: the one after the last key is set to 0.
 // Returns what UniqueLargestKey would (count >= 1), found on the same pass.
 int ComputeOrderKeys(const Move* list, int count, uint64_t* keys);
 // SiftBest over the keys; list and keys move together.  keys[last + 1] is
 // read (it must hold some value; ComputeOrderKeys sets one).
-void SiftBestByKey(Move* list, uint64_t* keys, int index, int last);
+inline void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
+  Move moving = list[index];
+  uint64_t movingKey = keys[index];
+  for (;;) {
+    int child = 2 * index + 1;
+    if (child > last) break;
+    // The right child when there is one and its key is larger, without a
+    // branch: the key after the last is always there to be read.
+    child += int(child < last) & int(keys[child + 1] > keys[child]);
+    if (keys[child] <= movingKey) break;
+    list[index] = list[child];
+    keys[index] = keys[child];
+    index = child;
+  }
+  list[index] = moving;
+  keys[index] = movingKey;
+}
 
 // Index of the move with the largest key when no other move has that key,
 // else -1 (count >= 1).
