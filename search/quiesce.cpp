@@ -20,7 +20,8 @@ constexpr int QuiesceLastPly = MaxPlies - 2;
 Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score probeValue, uint8_t probeFlag,
               uint32_t probeExtra) {
   // Below beta the captures are generated, from the check and pin records Evaluate leaves.
-  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra, beta);
+  bool stalemateOpen = false;
+  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra, beta, &stalemateOpen);
   PollClock();
 
   // cut-off on the static value?
@@ -42,6 +43,9 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
     searchStats.nodes++;
     FreeVariation(slot);
     slot = nullptr;
+    // Without a capture the position may be stalemate, when Evaluate left
+    // that test here (a stalemate's 0 at or above beta is returned as well).
+    if (stalemateOpen && !SideToMoveHasMove()) return 0;
     return standPat;
   }
   searchStats.interiorNodes++;
