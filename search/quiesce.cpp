@@ -75,7 +75,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
   }
 
   // One move searched; true when the node is done (a cut, or the hard stop).
-  auto searchMove = [&](const Move& m) {
+  auto searchMove = [&](const Move& m) __attribute__((always_inline)) {
     PlayMove(m);
     PathMove* child = nullptr;
     Score s = Score(-Quiesce(Score(-beta), Score(-alpha), child, -2, 0, 0, 0));
