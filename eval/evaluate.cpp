@@ -271,7 +271,22 @@ static bool PlainPositionWithoutAnalysis(int side) {
   return false;
 }
 
-Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t probeExtra, Score standPatAt) {
+// The stalemate test: the king is asked last, its squares need attack tests,
+// and almost always another piece has a move.
+bool SideToMoveHasMove() {
+  const int side = sideToMove;
+  const int pieces = pieceCount[side] < MaxPieces ? pieceCount[side] : MaxPieces;
+  bool hasMove = false;
+  for (int i = 0; i < pieces && !hasMove; ++i)
+    if (!(pieceList[side][i].piece & KingBit))
+      hasMove = PieceHasMove(pieceList[side][i], side, pinDirection[pieceList[side][i].square]);
+  for (int i = 0; i < pieces && !hasMove; ++i)
+    if (pieceList[side][i].piece & KingBit) hasMove = KingHasMove(pieceList[side][i].square);
+  return hasMove;
+}
+
+Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t probeExtra, Score standPatAt,
+               bool* stalemateOpen) {
   // probe
   if (probeDraft == -2) {
     ProbeResult entry;
@@ -322,16 +337,13 @@ Score Evaluate(int8_t probeDraft, Score probeValue, uint8_t probeFlag, uint32_t 
   }
   if (checkCount >= 2) return KingHasMove(kingSquare[side]) ? Score(-Infinity) : mated;
 
-  // stalemate?  The king is asked last: its squares need attack tests, and
-  // almost always another piece has a move.
-  const int pieces = pieceCount[side] < MaxPieces ? pieceCount[side] : MaxPieces;
-  bool hasMove = false;
-  for (int i = 0; i < pieces && !hasMove; ++i)
-    if (!(pieceList[side][i].piece & KingBit))
-      hasMove = PieceHasMove(pieceList[side][i], side, pinDirection[pieceList[side][i].square]);
-  for (int i = 0; i < pieces && !hasMove; ++i)
-    if (pieceList[side][i].piece & KingBit) hasMove = KingHasMove(pieceList[side][i].square);
-  if (!hasMove) return 0;
-
+  // A value below standPatAt is followed by the captures: a position with
+  // one is no stalemate, so the caller makes the test only without one.  A
+  // node credit of the entry (kept with the value) is not left open.
+  if (stalemateOpen != nullptr && score < standPatAt && !(probeDraft != -1 && keepMethod == KeepBigAll)) {
+    *stalemateOpen = true;
+    return score;
+  }
+  if (!SideToMoveHasMove()) return 0;
   return plainValue();
 }

@@ -6,16 +6,9 @@
 #include "board/position.h"
 
 THREAD_OWNED uint16_t historyTable[2][TableSquares][TableSquares];
+THREAD_OWNED uint32_t historyChanges = 0;
 
 namespace {
-
-// The comparison with the position's fields fetched once per sift.
-struct OrderContext {
-  Square lastTarget;
-  const uint16_t (*history)[TableSquares];
-};
-
-inline OrderContext CurrentContext() { return OrderContext{lastTarget, historyTable[sideToMove]}; }
 
 inline bool Precedes(const OrderContext& context, const Move& a, const Move& b) {
   bool aRecaptures = a.to == context.lastTarget, bRecaptures = b.to == context.lastTarget;
@@ -27,21 +20,6 @@ inline bool Precedes(const OrderContext& context, const Move& a, const Move& b) 
   PieceCode aMover = board[a.from], bMover = board[b.from];
   if (aMover != bMover) return aMover < bMover;
   return context.history[a.from][a.to] > context.history[b.from][b.to];
-}
-
-// The order key of a move (see ComputeOrderKeys): Precedes(a, b) exactly
-// when OrderKey(a) > OrderKey(b).
-// The move is read as one word (the layout of the generators' move words):
-// its promotion and captured bytes shifted down are the material part, and
-// the recapture's bit or the material part is chosen by a mask, not a branch.
-inline uint64_t OrderKey(const OrderContext& context, const Move& m) {
-  uint64_t word;
-  memcpy(&word, &m, sizeof word);
-  const Square from = Square(word), to = Square(word >> 16);
-  const uint64_t key = uint64_t(255 - board[from]) << 16 | context.history[from][to];
-  const uint64_t material = (word >> 8) & 0xffff000000u;  // promotion << 32 | captured << 24
-  const uint64_t recaptures = uint64_t(0) - uint64_t(to == context.lastTarget);
-  return key | (material & ~recaptures) | (recaptures & (uint64_t(1) << 40));
 }
 
 }  // namespace
@@ -100,43 +78,7 @@ void SiftBest(Move* list, int index, int last) {
   list[index] = moving;
 }
 
-int ComputeOrderKeys(const Move* list, int count, uint64_t* keys) {
-  const OrderContext context = CurrentContext();
-  uint64_t largest = OrderKey(context, list[0]);
-  keys[0] = largest;
-  int top = 0;
-  bool unique = true;
-  for (int i = 1; i < count; ++i) {
-    const uint64_t key = OrderKey(context, list[i]);
-    keys[i] = key;
-    if (key > largest) {
-      largest = key;
-      top = i;
-      unique = true;
-    } else if (key == largest) {
-      unique = false;
-    }
-  }
-  keys[count] = 0;
-  return unique ? top : -1;
+void ClearHistory() {
+  memset(historyTable, 0, sizeof historyTable);
+  historyChanges++;
 }
-
-void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
-  Move moving = list[index];
-  uint64_t movingKey = keys[index];
-  for (;;) {
-    int child = 2 * index + 1;
-    if (child > last) break;
-    // The right child when there is one and its key is larger, without a
-    // branch: the key after the last is always there to be read.
-    child += int(child < last) & int(keys[child + 1] > keys[child]);
-    if (keys[child] <= movingKey) break;
-    list[index] = list[child];
-    keys[index] = keys[child];
-    index = child;
-  }
-  list[index] = moving;
-  keys[index] = movingKey;
-}
-
-void ClearHistory() { memset(historyTable, 0, sizeof historyTable); }

@@ -20,7 +20,8 @@ constexpr int QuiesceLastPly = MaxPlies - 2;
 Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score probeValue, uint8_t probeFlag,
               uint32_t probeExtra) {
   // Below beta the captures are generated, from the check and pin records Evaluate leaves.
-  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra, beta);
+  bool stalemateOpen = false;
+  Score standPat = Evaluate(probeDraft, probeValue, probeFlag, probeExtra, beta, &stalemateOpen);
   PollClock();
 
   // cut-off on the static value?
@@ -42,6 +43,9 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
     searchStats.nodes++;
     FreeVariation(slot);
     slot = nullptr;
+    // Without a capture the position may be stalemate, when Evaluate left
+    // that test here (a stalemate's 0 at or above beta is returned as well).
+    if (stalemateOpen && !SideToMoveHasMove()) return 0;
     return standPat;
   }
   searchStats.interiorNodes++;
@@ -71,7 +75,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
   }
 
   // One move searched; true when the node is done (a cut, or the hard stop).
-  auto searchMove = [&](const Move& m) {
+  auto searchMove = [&](const Move& m) __attribute__((always_inline)) {
     PlayMove(m);
     PathMove* child = nullptr;
     Score s = Score(-Quiesce(Score(-beta), Score(-alpha), child, -2, 0, 0, 0));

@@ -70,7 +70,7 @@ bool IsDraw() {
 
 void AddHistory(const Move& move, int depth) {
   if (move.flags & Capture) return;
-  if (depth < 16) historyTable[sideToMove][move.from][move.to] += uint16_t(1u << depth);
+  if (depth < 16) AddHistoryCredit(sideToMove, move.from, move.to, uint16_t(1u << depth));
 }
 
 }  // namespace
@@ -271,12 +271,16 @@ inline bool SearchedBefore(const NodeSearch& node, const Move& m) {
 }
 
 // The generated moves in the order of the heap, leaving out those searched
-// before.  Children of a depth-1 node are horizon nodes and leave the history
-// as it is, so the order keys stand for the comparison there.  The heap gives
-// a move with the largest key first: when no other move has that key, the
-// move is searched before the heap is built (and at a node cut off by it, the
-// heap is never built).  Without a legal move the node's value is the mate
-// or stalemate score, in best.
+// before.  The heap compares the moves as the history stands at each sift:
+// the order keys computed once stand for that comparison until the history
+// (or the last move's target) changes, which at a depth-1 or depth-2 node
+// never happens (the searches below change the other side's history only),
+// and after such a change the heap computes the keys afresh at each sift.
+// The heap gives a move with the largest key first: when no other move has
+// that key, the move is searched before the heap is built from the keys of
+// before its search (and at a node cut off by it, the heap is never built).
+// Without a legal move the node's value is the mate or stalemate score, in
+// best.
 inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
   Move* list = nullptr;
   int count = 0;
@@ -288,32 +292,29 @@ inline NodeStep SearchGeneratedMoves(NodeSearch& node) {
     node.best = mated ? Score(-(MateValue - (ply - startPly))) : Score(0);
     return NodeStep::NoMoves;
   }
-  uint64_t keys[MoveBufferSize + 1];
-  const bool keyed = node.depth == 1;
-  bool topSearched = false;
-  if (keyed) {
-    const int top = ComputeOrderKeys(list, count, keys);
-    if (top >= 0 && !SearchedBefore(node, list[top])) {
-      const NodeStep step = SearchNodeMove(node, list[top]);
-      if (step != NodeStep::GoOn || count == 1) {
-        FreeMoveList(list);
-        return step == NodeStep::Stopped ? step : NodeStep::CutOff;
-      }
-      topSearched = true;
-    }
-  }
   // A helper leaves the moves another thread is searching for the end.
   const bool deferring = helperThread && busyMarking && node.depth >= BusyMinDepth;
+  uint64_t keys[MoveBufferSize + 1];
+  const uint32_t changesAtKeys = historyChanges;
+  const Square targetAtKeys = lastTarget;
+  const int top = ComputeOrderKeys(list, count, keys);
+  bool topSearched = false;
+  if (top >= 0 && !deferring && !SearchedBefore(node, list[top])) {
+    const NodeStep step = SearchNodeMove(node, list[top]);
+    if (step != NodeStep::GoOn || count == 1) {
+      FreeMoveList(list);
+      return step == NodeStep::Stopped ? step : NodeStep::CutOff;
+    }
+    topSearched = true;
+  }
   Move deferred[MoveBufferSize];
   int deferredCount = 0;
-  for (int k = count / 2 - 1; k >= 1; --k) {
-    if (keyed)
-      SiftBestByKey(list, keys, k, count - 1);
-    else
-      SiftBest(list, k, count - 1);
-  }
+  // The heap is built, and its first move chosen, from the keys as computed.
+  for (int k = count / 2 - 1; k >= 1; --k) SiftBestByKey(list, keys, k, count - 1);
+  bool keyed = true;
   for (int i = count - 1; i >= 0; --i) {
     if (i > 0) {
+      if (keyed && i < count - 1) keyed = historyChanges == changesAtKeys && lastTarget == targetAtKeys;
       if (keyed)
         SiftBestByKey(list, keys, 0, i);
       else

@@ -229,7 +229,7 @@ void RunIterations(Iterations& it, RootMoves& root, Score& resultScore) {
     it.elapsed = ClockSeconds() - searchStartSeconds;
     const Move best = root.moves[0];
     if (!(best.flags & Capture) && it.depth < 16)
-      historyTable[sideToMove][best.from][best.to] += uint16_t(1u << it.depth);
+      AddHistoryCredit(sideToMove, best.from, best.to, uint16_t(1u << it.depth));
     if (!analyzeMode && resultScore <= -MateBound) {
       ShowNewBestLine(resultScore, it.completed);
       SayWithThinking("--> Best value loses, stop searching\n");

@@ -19,6 +19,7 @@ int keepMethod = KeepNew;
 int indexBits = 0;
 TranspositionEntry* transpositionTable = nullptr;
 uint8_t* slotTags = nullptr;
+uint32_t indexMask = 0;
 
 THREAD_OWNED SearchStatistics searchStats;
 THREAD_OWNED uint16_t startPly = 0;
@@ -51,7 +52,6 @@ constexpr MoveFlags kindFlags[8] = {QuietMove, DoublePush, CastleKingSide, Castl
 // Promotion kinds by promotion index: knight, bishop, rook, queen.
 constexpr PieceCode promotionKinds[4] = {KnightBit, BishopBit, RookBit, QueenBit};
 
-uint32_t indexMask = 0;
 unsigned long long tableBytes = 0;  // size of the block transpositionTable points to
 
 // The packing tables are valid from the start, so that a position set up by
@@ -334,16 +334,10 @@ void BuildPackingTables() {
   }
 }
 
-bool ProbeTable(ProbeResult& result) {
-  if (transpositionTable == nullptr) return false;
+bool ReadAgreeingSlots(ProbeResult& result, uint32_t index, uint8_t tags, uint8_t tag) {
   const HashKey& key = plies[ply].key;
-  uint32_t index = key.low & indexMask;
-  const uint8_t tags = LoadByte(slotTags[index]);
-  const uint8_t tag = SlotTag(key.high);
   const TranspositionEntry* entry = &transpositionTable[index];
   EntryWords words;
-  searchStats.tableReads++;
-  if (TagOfSlot(tags, 0) == 0) return false;
   if (TagOfSlot(tags, 0) != tag || !SlotMatches(*entry, key, words)) {
     searchStats.tableReads++;
     entry = &transpositionTable[index + indexMask + 1];

@@ -1,6 +1,7 @@
 // The transposition table: settings, packing, probe, store and statistics.
 #pragma once
 
+#include "board/position.h"
 #include "board/types.h"
 #include "config/settings.h"
 
@@ -46,6 +47,8 @@ extern TranspositionEntry* transpositionTable;
 // tag differs cannot hold the key.  The tags of the default table fill
 // 256 KB, which stays in the cache where the entries cannot.
 extern uint8_t* slotTags;
+// The index bits of a key's low word: 2^indexBits indices of two slots.
+extern uint32_t indexMask;
 
 // The tag of a key, 1 to 15, from the low half of its high word.
 inline uint8_t SlotTag(uint32_t keyHigh) { return uint8_t((((keyHigh & 0xffff) * 15) >> 16) + 1); }
@@ -106,7 +109,24 @@ constexpr int SmallestTableBits = 16;
 // where none fits.
 int LargestTableBits(int64_t roomBytes, int64_t halfBytesPerEntry);
 void BuildPackingTables();
-bool ProbeTable(ProbeResult& result);
+// The entry of the current position, when the table holds it.  The test of
+// the tags, which ends most probes, is made where the probe is; the slots
+// whose tags agree are read by ReadAgreeingSlots.
+bool ReadAgreeingSlots(ProbeResult& result, uint32_t index, uint8_t tags, uint8_t tag);
+inline bool ProbeTable(ProbeResult& result) {
+  if (transpositionTable == nullptr) return false;
+  const HashKey& key = plies[ply].key;
+  const uint32_t index = key.low & indexMask;
+  const uint8_t tags = LoadByte(slotTags[index]);
+  const uint8_t tag = SlotTag(key.high);
+  searchStats.tableReads++;
+  if (TagOfSlot(tags, 0) == 0) return false;
+  if (TagOfSlot(tags, 0) != tag && TagOfSlot(tags, 1) != tag) {
+    searchStats.tableReads++;
+    return false;
+  }
+  return ReadAgreeingSlots(result, index, tags, tag);
+}
 void StoreEntry(int depth, Score value, Score alpha, Score beta, const Move& bestMove, uint32_t nodesAtEntry);
 // The driver's root store: always Exact.
 void StoreRootEntry(int draft, Score value, const Move& bestMove, uint32_t nodeCount);

@@ -72,6 +72,20 @@ TEST_F(QuiesceTest, MateAndStalemateScores) {
   }
 }
 
+TEST_F(QuiesceTest, StalemateIsZeroAboveAndBelowTheMaterial) {
+  // Black has a king against a queen: its material is far below 0, and the
+  // stalemate is 0 with beta above it (no capture follows) and below it
+  // (the stand-pat test), a leaf either way.
+  for (const Score beta : {Score(Infinity), Score(1), Score(0), Score(-500), Score(-5000)}) {
+    SetUpPosition("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    searchStats = SearchStatistics{};
+    EXPECT_EQ(Quiesce(-Infinity, beta, slot, -2, 0, 0, 0), 0) << "beta " << beta;
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(searchStats.leafNodes, 1u) << "beta " << beta;
+    EXPECT_EQ(searchStats.nodes, 1u) << "beta " << beta;
+  }
+}
+
 TEST_F(QuiesceTest, StoredQuietMoveIsSearchedFirstAndKept) {
   // Rd8 mates although it is no capture; b2xa3 is the only capture.
   SetUpPosition("6k1/5ppp/8/8/8/n7/1P3PPP/3R2K1 w - - 0 1");
