@@ -16,6 +16,7 @@
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search_controls.h"
+#include "search/search_node.h"
 #include "search/threads.h"
 #include "search/variation.h"
 
@@ -51,6 +52,16 @@ void FeedStandardInput(const std::string& commands) {
 // entries, so that no smaller table will do.  "memory" and Hash still build
 // the smallest one of a GUI.
 constexpr int SessionTableBits = 10;
+
+#ifdef TARQUEN_NODE_CEILING
+// The most nodes a search of a fuzz build's session visits: a one-ply search
+// of an ordinary position, a root move each and some of their captures,
+// takes a few dozen; a wild position (a board of queens, a side without its
+// king) sets off thousands in quiescence, which were most of a run.  A
+// search cut there stops through the engine's hard stop and still answers
+// its move.  (The unit tests that share these sessions search unlimited.)
+constexpr uint32_t SessionSearchNodes = 32;
+#endif
 
 // Whether the line at start begins with text.
 bool LineBegins(const std::string& output, size_t start, const char* text) {
@@ -307,4 +318,8 @@ void PrepareFuzzing() {
   // Every new game draws the same keys, so that a finding repeats.
   useFixedKeySeed = true;
   fixedKeySeed = 1;
+#ifdef TARQUEN_NODE_CEILING
+  // Every search stops after SessionSearchNodes nodes, as at its hard stop.
+  searchNodeCeiling = SessionSearchNodes;
+#endif
 }
