@@ -135,11 +135,14 @@ std::string UciGoLine(const std::string& whole) {
     const size_t blank = line.find_first_of(uciBlanks, at);
     const size_t end = blank != std::string::npos ? blank : line.size();
     std::string word = line.substr(at, end - at);
-    // A perft of 3 to 10 plies (the depths the engine takes) becomes 2.
+    // A perft of 3 to 10 plies (the depths the engine takes) becomes 2,
+    // also written with leading zeros ("010"), which the engine reads alike.
     if (afterPerft && !word.empty()) {
       const char* digits = word.c_str() + (word[0] == '+' ? 1 : 0);
-      if (strlen(digits) > 0 && strspn(digits, "0123456789") == strlen(digits) && strlen(digits) <= 2 &&
-          atoi(digits) >= 3 && atoi(digits) <= 10)
+      const size_t length = strlen(digits);
+      const char* significant = digits + strspn(digits, "0");
+      if (length > 0 && strspn(digits, "0123456789") == length && strlen(significant) <= 2 &&
+          atoi(significant) >= 3 && atoi(significant) <= 10)
         word = "2";
     }
     if (!word.empty()) afterPerft = SameTextIgnoringCase(word, "perft");
