@@ -16,3 +16,6 @@ THREAD_OWNED uint16_t deepestPly = 0;
 int deepestHelperIteration = 0;
 THREAD_OWNED int32_t overtakeDepth = INT32_MAX;
 THREAD_OWNED uint8_t iterationOvertaken = 0;
+#ifdef TARQUEN_NODE_CEILING
+uint32_t searchNodeCeiling = 0;
+#endif

@@ -47,8 +47,23 @@ extern THREAD_OWNED uint8_t iterationOvertaken;
 extern int64_t (*countedClock)();
 extern uint32_t clockPollMask;
 
+#ifdef TARQUEN_NODE_CEILING
+// The fuzz build's ceiling on the nodes one search visits (0: none; nodes
+// credited from table entries do not count), set by the harness: a search
+// that reaches it stops as at the hard stop, so that a one-ply search of a
+// wild position does not spend thousands of quiescence nodes.  Other builds
+// have no such limit.
+extern uint32_t searchNodeCeiling;
+#endif
+
 inline void PollClock() {
   if (ply > deepestPly) deepestPly = ply;
+#ifdef TARQUEN_NODE_CEILING
+  if (searchNodeCeiling != 0 && searchStats.nodes - searchStats.nodeCredit >= searchNodeCeiling) {
+    searchAborted = 1;
+    stopSearch = 1;
+  }
+#endif
   if ((++clockPolls & clockPollMask) == 0) {
     const int64_t now = countedClock != nullptr ? countedClock() : ClockMilliseconds();
     if (now >= abortDeadline || (stopOnInput && inputEndsSearch())) {

@@ -16,6 +16,7 @@
 #include "platform/input_queue.h"
 #include "platform/platform.h"
 #include "search/search_controls.h"
+#include "search/search_node.h"
 #include "search/threads.h"
 #include "search/variation.h"
 
@@ -51,6 +52,16 @@ void FeedStandardInput(const std::string& commands) {
 // entries, so that no smaller table will do.  "memory" and Hash still build
 // the smallest one of a GUI.
 constexpr int SessionTableBits = 10;
+
+#ifdef TARQUEN_NODE_CEILING
+// The most nodes a search of a fuzz build's session visits: a one-ply search
+// of an ordinary position, a root move each and some of their captures,
+// takes a few dozen; a wild position (a board of queens, a side without its
+// king) sets off thousands in quiescence, which were most of a run.  A
+// search cut there stops through the engine's hard stop and still answers
+// its move.  (The unit tests that share these sessions search unlimited.)
+constexpr uint32_t SessionSearchNodes = 32;
+#endif
 
 // Whether the line at start begins with text.
 bool LineBegins(const std::string& output, size_t start, const char* text) {
@@ -124,11 +135,14 @@ std::string UciGoLine(const std::string& whole) {
     const size_t blank = line.find_first_of(uciBlanks, at);
     const size_t end = blank != std::string::npos ? blank : line.size();
     std::string word = line.substr(at, end - at);
-    // A perft of 3 to 10 plies (the depths the engine takes) becomes 2.
+    // A perft of 3 to 10 plies (the depths the engine takes) becomes 2,
+    // also written with leading zeros ("010"), which the engine reads alike.
     if (afterPerft && !word.empty()) {
       const char* digits = word.c_str() + (word[0] == '+' ? 1 : 0);
-      if (strlen(digits) > 0 && strspn(digits, "0123456789") == strlen(digits) && strlen(digits) <= 2 &&
-          atoi(digits) >= 3 && atoi(digits) <= 10)
+      const size_t length = strlen(digits);
+      const char* significant = digits + strspn(digits, "0");
+      if (length > 0 && strspn(digits, "0123456789") == length && strlen(significant) <= 2 &&
+          atoi(significant) >= 3 && atoi(significant) <= 10)
         word = "2";
     }
     if (!word.empty()) afterPerft = SameTextIgnoringCase(word, "perft");
@@ -307,4 +321,8 @@ void PrepareFuzzing() {
   // Every new game draws the same keys, so that a finding repeats.
   useFixedKeySeed = true;
   fixedKeySeed = 1;
+#ifdef TARQUEN_NODE_CEILING
+  // Every search stops after SessionSearchNodes nodes, as at its hard stop.
+  searchNodeCeiling = SessionSearchNodes;
+#endif
 }
