@@ -1,14 +1,14 @@
 // The EvalTable of the current phase and the positional sums of the board.
 #include "eval/eval_tables.h"
 
+#include <cstring>
+
 #include "board/position.h"
 #include "eval/piece_values.h"
 #include "platform/platform.h"
 
 void BuildEvalTables() {
-  for (int kind = 0; kind < 6; ++kind)
-    for (int colour = 0; colour < 2; ++colour)
-      for (int s = 0; s < TableSquares; ++s) evalTable[kind][colour][s] = 0;
+  memset(evalTable, 0, sizeof evalTable);
 
   for (int s = 0; s < TableSquares; ++s) {
     if (!IsPlayingSquare(s)) continue;

@@ -72,9 +72,11 @@ bool SetUpRootMoves(RootMoves& root) {
 void FreeRootMoves(RootMoves& root) {
   FreeMoveList(root.moves);
   root.moves = nullptr;
-  for (PathMove*& line : rootVariations) {
-    FreeVariation(line);
-    line = nullptr;
+  // Only the first root.count lines are ever set during a search (the
+  // search start clears the rest), so the walk stops there.
+  for (int i = 0; i < root.count; ++i) {
+    FreeVariation(rootVariations[i]);
+    rootVariations[i] = nullptr;
   }
 }
 
