@@ -35,10 +35,18 @@ inline std::atomic<uint64_t>& BusySlot(uint64_t signature) {
 }
 
 // Marks the move as searched now when its slot is free: true when this
-// thread marked it (and must clear it).
+// thread marked it (and must clear it).  A plain load and store, not an
+// atomic exchange: a locked instruction waits for every store before it,
+// the table stores of the subtree just searched among them, whose lines are
+// often in another processor's cache.  Two threads that find the slot free
+// at once both mark it, and the first to clear it clears the other's mark
+// too; that move is then not deferred for a while, and no mark outlives the
+// search of its move, since each thread that marked a slot clears it.
 inline bool MarkBusy(uint64_t signature) {
-  uint64_t empty = 0;
-  return BusySlot(signature).compare_exchange_strong(empty, signature, std::memory_order_relaxed);
+  std::atomic<uint64_t>& slot = BusySlot(signature);
+  if (slot.load(std::memory_order_relaxed) != 0) return false;
+  slot.store(signature, std::memory_order_relaxed);
+  return true;
 }
 
 inline void ClearBusy(uint64_t signature) { BusySlot(signature).store(0, std::memory_order_relaxed); }

@@ -55,6 +55,26 @@ int MovesMarkedBusy() {
   return marked;
 }
 
+// A slot holds one move at a time: a second mark of it, by the same move or
+// another move of the same slot, fails and leaves the first standing until
+// it is cleared.
+TEST_F(ThreadsTest, ABusySlotTakesNoSecondMark) {
+  const uint64_t first = 0x0123456789abcdefULL;
+  const uint64_t sameSlot = first ^ (uint64_t(BusySlots) << 32) ^ BusySlots;
+  ASSERT_EQ(&BusySlot(first), &BusySlot(sameSlot));
+  ASSERT_TRUE(MarkBusy(first));
+  EXPECT_TRUE(IsBusy(first));
+  EXPECT_FALSE(MarkBusy(first));
+  EXPECT_FALSE(MarkBusy(sameSlot));
+  EXPECT_FALSE(IsBusy(sameSlot));
+  EXPECT_TRUE(IsBusy(first));
+  ClearBusy(first);
+  EXPECT_FALSE(IsBusy(first));
+  EXPECT_EQ(MovesMarkedBusy(), 0);
+  EXPECT_TRUE(MarkBusy(sameSlot));
+  ClearBusy(sameSlot);
+}
+
 TEST_F(ThreadsTest, HelpersSearchTheRootAndLeaveThePositionAlone) {
   SetUpPosition(Italian);
   ASSERT_EQ(SetSearchThreads(4), 4);
