@@ -151,6 +151,13 @@ void SetPieceValues() {
 
 void ScaleTables() {
   if (scaleDivisor < 1) scaleDivisor = 1;
+  // The working tables depend on the divisor and the engine's colour only
+  // (nothing else writes them); every piece placed on the board asks again.
+  static int scaledBy = 0;
+  static Colour scaledFor = White;
+  if (scaledBy == scaleDivisor && scaledFor == engineColour) return;
+  scaledBy = scaleDivisor;
+  scaledFor = engineColour;
   const int16_t* engineEndgamePawns = engineColour == White ? whitePawnEndgameTable : blackPawnEndgameTable;
   int16_t* workingEngineEndgamePawns =
       engineColour == White ? workingWhitePawnEndgameTable : workingBlackPawnEndgameTable;
