@@ -78,16 +78,7 @@ void SiftBest(Move* list, int index, int last) {
   list[index] = moving;
 }
 
-// Credits only ever go to the squares of moves played in the tree, which are
-// playing squares, and only those entries are read; clearing the 64 rows of
-// each colour, one rank of targets at a time, leaves the frame's entries at
-// their zero and costs a fraction of the whole table.
 void ClearHistory() {
-  for (auto& colourRows : historyTable)
-    for (int fromRank = 1; fromRank <= 8; ++fromRank)
-      for (int fromFile = 1; fromFile <= 8; ++fromFile) {
-        uint16_t* row = colourRows[MakeSquare(fromFile, fromRank)];
-        for (int toRank = 1; toRank <= 8; ++toRank) memset(row + MakeSquare(1, toRank), 0, 8 * sizeof *row);
-      }
+  memset(historyTable, 0, sizeof historyTable);
   historyChanges++;
 }
