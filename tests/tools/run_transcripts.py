@@ -282,6 +282,15 @@ def main(argv):
     for path in argv[2:]:
         for transcript in read_transcripts(path):
             passed, reason, output = run(transcript, command)
+            # A wrapper (wine) on a loaded machine now and then ends at once
+            # without starting the engine at all: no output, not even its
+            # own error.  Such a run says nothing of the engine, so it is run
+            # again, twice at most; an engine that prints nothing still fails.
+            retries = 0
+            while wrapper and not passed and output == "" and retries < 2:
+                retries += 1
+                print("RETRY %s: the wrapper ended with no output (%s)" % (transcript.name, reason))
+                passed, reason, output = run(transcript, command)
             if passed:
                 print("PASS %s" % transcript.name)
                 continue
