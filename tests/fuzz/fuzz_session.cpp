@@ -213,11 +213,15 @@ void CapSettings(std::string& text) {
 // What a search prints where it refused a move of the table, as a line of
 // its own, or as the UCI side forwards it; the engine writes every echo of
 // the input after a word of its own.
+// Only the lines that begin with the right letter are compared whole: every
+// comparison of a string reports its bytes to the fuzzer, and a session's
+// output has hundreds of lines.
 std::string RefusedTableMove(const std::string& output) {
   for (size_t start = 0; start < output.size();) {
-    const size_t text = LineBegins(output, start, "info string ") ? start + 12 : start;
+    const size_t text = output[start] == 'i' && LineBegins(output, start, "info string ") ? start + 12 : start;
     const size_t end = output.find('\n', start);
-    if (LineBegins(output, text, "Error (Illegal move): ") || LineBegins(output, text, "Error (illegal moves): "))
+    if (text < output.size() && output[text] == 'E' &&
+        (LineBegins(output, text, "Error (Illegal move): ") || LineBegins(output, text, "Error (illegal moves): ")))
       return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (end == std::string::npos) break;
     start = end + 1;
