@@ -90,6 +90,7 @@ std::string WordAt(const std::string& line, size_t first, const char* ends) {
 template <typename After>
 std::string EachLine(const uint8_t* data, size_t size, size_t pieceLength, const char* blanks, After after) {
   std::string commands;
+  commands.reserve(size + size / 4 + 16);
   size_t start = 0;
   while (start < size) {
     const uint8_t* newline = static_cast<const uint8_t*>(memchr(data + start, '\n', size - start));
@@ -115,6 +116,12 @@ std::string EachLine(const uint8_t* data, size_t size, size_t pieceLength, const
     start = end + 1;
   }
   return commands;
+}
+
+// Whether word is text: the lengths first, so that the bytes of most words
+// are never compared (each comparison of bytes is reported to the fuzzer).
+bool WordIs(const std::string& word, const char* text) {
+  return word.size() == strlen(text) && word.compare(text) == 0;
 }
 
 bool SameTextIgnoringCase(const std::string& a, const char* b) {
@@ -294,12 +301,12 @@ std::string XboardCommands(const uint8_t* data, size_t size) { return "sd 1\n" +
 std::string XboardLines(const uint8_t* data, size_t size) {
   return EachLine(data, size, XboardPieceLength, xboardBlanks, [](std::string& piece, size_t first) {
            const std::string word = WordAt(piece, first, " \t\r\n");
-           if (word == "new" || word == "sd" || word == "analyze") return std::string("sd 1\n");
+           if (WordIs(word, "new") || WordIs(word, "sd") || WordIs(word, "analyze")) return std::string("sd 1\n");
            // The table is built at its smallest size whatever "memory" asked.
-           if (word == "memory") return std::string("memory 1\n");
+           if (WordIs(word, "memory")) return std::string("memory 1\n");
            // A search may start before the next line is read (the engine on
            // move, an analysis): the line itself asks for one thread.
-           if (word == "cores") piece = piece.substr(0, first) + "cores 1";
+           if (WordIs(word, "cores")) piece = piece.substr(0, first) + "cores 1";
            return std::string();
          });
 }
@@ -307,16 +314,18 @@ std::string XboardLines(const uint8_t* data, size_t size) {
 std::string UciCommands(const uint8_t* data, size_t size) {
   return "uci\n" + EachLine(data, size, 0, uciBlanks, [](std::string& piece, size_t first) {
            const std::string word = WordAt(piece, first, uciBlanks);
+           const bool go = WordIs(word, "go");
+           const bool setoption = WordIs(word, "setoption");
+           if (!go && !setoption) return std::string();
            std::string lower = piece;
            for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
-           if (word == "go") piece = UciGoLine(piece);
+           if (go) piece = UciGoLine(piece);
            // A ponder search goes on until "stop" (a later word of the go
            // does not limit it): the GUI's reply and its stop follow.
-           if (word == "go" && lower.find("ponder") != std::string::npos) return std::string("ponderhit\nstop\n");
+           if (go && lower.find("ponder") != std::string::npos) return std::string("ponderhit\nstop\n");
            std::string after;
-           if (word == "setoption" && lower.find("hash") != std::string::npos) after += "setoption name Hash value 1\n";
-           if (word == "setoption" && lower.find("threads") != std::string::npos)
-             after += "setoption name Threads value 1\n";
+           if (setoption && lower.find("hash") != std::string::npos) after += "setoption name Hash value 1\n";
+           if (setoption && lower.find("threads") != std::string::npos) after += "setoption name Threads value 1\n";
            return after;
          });
 }
