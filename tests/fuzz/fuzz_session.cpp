@@ -131,6 +131,22 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
   return true;
 }
 
+// The name of the option of an xboard "option" line (the first word at
+// first) as the engine reads it: from the first character after the blanks
+// that follow the word up to "=" or the line's end (a line end or a zero
+// byte), without the blanks before the "="; equals is where the "=" is, npos
+// where there is none.
+std::string XboardOptionName(const std::string& piece, size_t first, size_t& equals) {
+  const std::string line = piece.substr(0, piece.find_first_of(std::string("\r\n\0", 3)));
+  size_t at = first;
+  while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  equals = line.find('=', at);
+  size_t end = equals != std::string::npos ? equals : line.size();
+  while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return line.substr(at, end - at);
+}
+
 // The words of a UCI line, split at the UCI side's blanks.
 std::string UciGoLine(const std::string& whole) {
   // The engine reads a line up to a zero byte: the limit must come before it.
@@ -307,6 +323,15 @@ std::string XboardLines(const uint8_t* data, size_t size) {
            // A search may start before the next line is read (the engine on
            // move, an analysis): the line itself asks for one thread.
            if (WordIs(word, "cores")) piece = piece.substr(0, first) + "cores 1";
+           // The options do alike: Threads takes effect at once, so that its
+           // line asks for one thread; Hash at the next new game, so that
+           // the smallest table follows it.
+           if (!WordIs(word, "option")) return std::string();
+           size_t equals = std::string::npos;
+           const std::string name = XboardOptionName(piece, first, equals);
+           if (SameTextIgnoringCase(name, "threads") && equals != std::string::npos)
+             piece = piece.substr(0, equals + 1) + "1";
+           if (SameTextIgnoringCase(name, "hash")) return std::string("option Hash=1\n");
            return std::string();
          });
 }
