@@ -63,13 +63,16 @@ inline int EvalValue(PieceCode piece, Square square) {
   return row[square];
 }
 
-// The keys of the rights in lost come out of the key (rare: only moves that
-// lose a right).
-[[gnu::noinline]] void XorLostRights(HashKey& key, CastlingRights lost) {
-  if (lost & WhiteKingSide) XorKey(key, castlingHashTable[White][0]);
-  if (lost & WhiteQueenSide) XorKey(key, castlingHashTable[White][1]);
-  if (lost & BlackKingSide) XorKey(key, castlingHashTable[Black][0]);
-  if (lost & BlackQueenSide) XorKey(key, castlingHashTable[Black][1]);
+// The keys of the rights in lost, to come out of the key (rare: only moves
+// that lose a right).  Returned rather than applied through a reference, so
+// that the caller's key can stay in a register.
+[[gnu::noinline]] HashKey LostRightsKeys(CastlingRights lost) {
+  HashKey keys = {0, 0};
+  if (lost & WhiteKingSide) XorKey(keys, castlingHashTable[White][0]);
+  if (lost & WhiteQueenSide) XorKey(keys, castlingHashTable[White][1]);
+  if (lost & BlackKingSide) XorKey(keys, castlingHashTable[Black][0]);
+  if (lost & BlackQueenSide) XorKey(keys, castlingHashTable[Black][1]);
+  return keys;
 }
 
 // The last slot of the colour's list fills the hole left by the piece on square.
@@ -164,11 +167,20 @@ inline void TakeVictim(const Move m, int o, HashKey& key, SumOffsets& offsets) {
   }
 }
 
+// What a castling move changes beyond the king's own squares: the rook's
+// keys and the bonus it earns.
+struct CastlingChange {
+  HashKey keys;
+  int bonus;
+};
+
 // King and rook of a castling move go to their castled squares, from any
 // squares (Chess960: either may already stand on its castled square, or on
 // the other's), with the castling bonus.  The king's sums and key have been
-// changed with the move's own squares.
-inline void Castle(const Move m, int c, HashKey& key, SumOffsets& offsets) {
+// changed with the move's own squares.  Out of line (castling is rare), so
+// the key and offsets come back by value: a reference would keep the
+// caller's on the stack for every move.
+[[gnu::noinline]] CastlingChange Castle(const Move m, int c) {
   const int side = (m.flags & CastleKingSide) ? 0 : 1;
   const Square rookFrom = castlingGeometry.rookHome[CastlingRightIndex(c, side)];
   const Square rookTo = CastledRookSquare(c, side);
@@ -176,9 +188,10 @@ inline void Castle(const Move m, int c, HashKey& key, SumOffsets& offsets) {
   const int bonus = side == 0 ? CastlingBonus() : CastlingBonus() / 2;
   SwapCastlingPieces(c, m.from, m.to, rookFrom, rookTo);
   positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
-  XorPieceKey(key, rook, rookFrom);
-  XorPieceKey(key, rook, rookTo);
-  offsets.positional[c] = int16_t(offsets.positional[c] + bonus);
+  CastlingChange change = {{0, 0}, bonus};
+  XorPieceKey(change.keys, rook, rookFrom);
+  XorPieceKey(change.keys, rook, rookTo);
+  return change;
 }
 
 // The pawn becomes the promotion piece in its list slot; returns that piece.
@@ -237,13 +250,15 @@ inline void PlayOnBoard(const Move m) {
     kept = CastlingRights(kept & (c == White ? ~(WhiteKingSide | WhiteQueenSide) : ~(BlackKingSide | BlackQueenSide)));
   }
   if (kept != rights) {
-    XorLostRights(key, CastlingRights(rights ^ kept));
+    XorKey(key, LostRightsKeys(CastlingRights(rights ^ kept)));
     rights = kept;
   }
 
   if (m.flags & (EnPassant | Capture)) TakeVictim(m, o, key, offsets);
   if (__builtin_expect(m.flags & (CastleKingSide | CastleQueenSide), 0)) {
-    Castle(m, c, key, offsets);
+    const CastlingChange change = Castle(m, c);
+    XorKey(key, change.keys);
+    offsets.positional[c] = int16_t(offsets.positional[c] + change.bonus);
   } else {
     const PieceCode arriving = (m.flags & Promotion) ? Promote(m, c, piece, key) : piece;
     board[m.to] = arriving;
