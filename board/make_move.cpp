@@ -45,14 +45,17 @@ constexpr PieceRows BuildPieceRows() {
 constexpr PieceRows pieceRows = BuildPieceRows();
 
 // Key of a piece on a square; a code without a kind bit is reported by
-// GetHashTable and leaves the key unchanged.
-inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
+// GetHashTable and has the key 0, which leaves a key unchanged.  Returned by
+// value: the steps of a move that may run out of line (the profile places
+// the rare ones apart) then never take the move's key by its address, which
+// would keep it in memory for every move.
+inline HashKey PieceKey(PieceCode piece, Square square) {
   const HashKey* const row = pieceRows.key[piece & 127];
   if (__builtin_expect(row == nullptr, 0)) {
     ReportKeyOfKindless(piece);
-    return;
+    return HashKey{0, 0};
   }
-  XorKey(key, row[square]);
+  return row[square];
 }
 
 // Table value of a piece on a square; a code without a kind bit is reported
@@ -147,24 +150,23 @@ inline void RecordMove(PlyRecord& before, const Move m, uint16_t next) {
   recordedMoves = next;
 }
 
-// The captured piece leaves (o: its colour).
-inline void TakeVictim(const Move m, int o, HashKey& key, SumOffsets& offsets) {
+// The captured piece leaves (o: its colour); returns its key.
+inline HashKey TakeVictim(const Move m, int o, SumOffsets& offsets) {
   if (m.flags & EnPassant) {
     const Square v = pawnPushTargets[o][m.to].single;
     const PieceCode victim = board[v];
     material[o] -= pieceValue[victim & 127];
     board[v] = EmptySquare;
     RemoveFromList(o, v);
-    XorPieceKey(key, PieceCode(PawnBit | o), v);
     positional[o] = int16_t(positional[o] - EvalValue(PieceCode(PawnBit | o), v));
-  } else {
-    const PieceCode victim = board[m.to];
-    material[o] -= pieceValue[victim & 127];
-    RemoveFromList(o, m.to);
-    positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
-    XorPieceKey(key, victim, m.to);
-    offsets.positional[o] = int16_t(offsets.positional[o] - 1);
+    return PieceKey(PieceCode(PawnBit | o), v);
   }
+  const PieceCode victim = board[m.to];
+  material[o] -= pieceValue[victim & 127];
+  RemoveFromList(o, m.to);
+  positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
+  offsets.positional[o] = int16_t(offsets.positional[o] - 1);
+  return PieceKey(victim, m.to);
 }
 
 // What a castling move changes beyond the king's own squares: the rook's
@@ -189,13 +191,14 @@ struct CastlingChange {
   SwapCastlingPieces(c, m.from, m.to, rookFrom, rookTo);
   positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
   CastlingChange change = {{0, 0}, bonus};
-  XorPieceKey(change.keys, rook, rookFrom);
-  XorPieceKey(change.keys, rook, rookTo);
+  XorKey(change.keys, PieceKey(rook, rookFrom));
+  XorKey(change.keys, PieceKey(rook, rookTo));
   return change;
 }
 
-// The pawn becomes the promotion piece in its list slot; returns that piece.
-inline PieceCode Promote(const Move m, int c, PieceCode pawn, HashKey& key) {
+// The pawn becomes the promotion piece in its list slot; returns that piece
+// (the caller changes the key).
+inline PieceCode Promote(const Move m, int c, PieceCode pawn) {
   const PieceCode r = m.promotion;
   material[c] += pieceValue[r & 127] - pieceValue[pawn & 127];
   const uint8_t promoted = pieceIndex[m.from];
@@ -203,8 +206,6 @@ inline PieceCode Promote(const Move m, int c, PieceCode pawn, HashKey& key) {
   officerSlots[c] = uint16_t((officerSlots[c] & ~(1u << promoted)) | (unsigned(IsOfficer(r)) << promoted));
   board[m.from] = r;
   positional[c] = int16_t(positional[c] + EvalValue(r, m.to) - EvalValue(pawn, m.to));
-  XorPieceKey(key, r, m.to);
-  XorPieceKey(key, pawn, m.to);
   return r;
 }
 
@@ -239,8 +240,8 @@ inline void PlayOnBoard(const Move m) {
   after.lastIrreversible = ((piece & PawnBit) || m.captured != EmptySquare) ? n : before.lastIrreversible;
 
   positional[c] = int16_t(positional[c] + EvalValue(piece, m.to) - EvalValue(piece, m.from));
-  XorPieceKey(key, piece, m.from);
-  XorPieceKey(key, piece, m.to);
+  XorKey(key, PieceKey(piece, m.from));
+  XorKey(key, PieceKey(piece, m.to));
 
   // Rights lost by moves from or onto a corner, and both of the mover's by
   // a king move.
@@ -254,13 +255,18 @@ inline void PlayOnBoard(const Move m) {
     rights = kept;
   }
 
-  if (m.flags & (EnPassant | Capture)) TakeVictim(m, o, key, offsets);
+  if (m.flags & (EnPassant | Capture)) XorKey(key, TakeVictim(m, o, offsets));
   if (__builtin_expect(m.flags & (CastleKingSide | CastleQueenSide), 0)) {
     const CastlingChange change = Castle(m, c);
     XorKey(key, change.keys);
     offsets.positional[c] = int16_t(offsets.positional[c] + change.bonus);
   } else {
-    const PieceCode arriving = (m.flags & Promotion) ? Promote(m, c, piece, key) : piece;
+    PieceCode arriving = piece;
+    if (m.flags & Promotion) {
+      arriving = Promote(m, c, piece);
+      XorKey(key, PieceKey(arriving, m.to));
+      XorKey(key, PieceKey(piece, m.to));
+    }
     board[m.to] = arriving;
     board[m.from] = EmptySquare;
     const uint8_t slot = pieceIndex[m.from];
