@@ -84,7 +84,7 @@ inline void PrefetchEntry(const HashKey& key) {
   if (transpositionTable != nullptr) {
     const uint32_t index = key.low & ((1u << indexBits) - 1);
     __builtin_prefetch(&slotTags[index]);
-    __builtin_prefetch(&transpositionTable[index]);
+    __builtin_prefetch(&transpositionTable[2 * index]);
   }
 #endif
 }
