@@ -51,7 +51,8 @@ inline uint64_t OrderKey(const OrderContext& context, const Move& m) {
 // count historyChanges tells): in the quiescence search, and at nodes whose
 // children leave the side to move's history as it is.
 // keys holds count + 1 entries: the one after the last key is set to 0.
-// Returns what UniqueLargestKey would (count >= 1), found on the same pass.
+// Returns the index of the move with the largest key when no other move has
+// that key, else -1 (count >= 1).
 inline int ComputeOrderKeys(const Move* list, int count, uint64_t* keys) {
   const OrderContext context = CurrentContext();
   uint64_t largest = OrderKey(context, list[0]);
@@ -91,20 +92,4 @@ inline void SiftBestByKey(Move* list, uint64_t* keys, int index, int last) {
   }
   list[index] = moving;
   keys[index] = movingKey;
-}
-
-// Index of the move with the largest key when no other move has that key,
-// else -1 (count >= 1).
-inline int UniqueLargestKey(const uint64_t* keys, int count) {
-  int best = 0;
-  bool unique = true;
-  for (int i = 1; i < count; ++i) {
-    if (keys[i] > keys[best]) {
-      best = i;
-      unique = true;
-    } else if (keys[i] == keys[best]) {
-      unique = false;
-    }
-  }
-  return unique ? best : -1;
 }

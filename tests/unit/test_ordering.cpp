@@ -12,6 +12,22 @@ namespace {
 
 constexpr Square Sq(int file, int rank) { return MakeSquare(file, rank); }
 
+// The unique largest key's index found by a plain scan (-1 on a tie), as the
+// heap's first pick must be and ComputeOrderKeys must return (count >= 1).
+int UniqueLargestKey(const uint64_t* keys, int count) {
+  int best = 0;
+  bool unique = true;
+  for (int i = 1; i < count; ++i) {
+    if (keys[i] > keys[best]) {
+      best = i;
+      unique = true;
+    } else if (keys[i] == keys[best]) {
+      unique = false;
+    }
+  }
+  return unique ? best : -1;
+}
+
 class OrderingTest : public ::testing::Test {
  protected:
   void SetUp() override {
