@@ -137,8 +137,8 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   fresh.age = uint8_t(startPly & 255);
 
   uint32_t index = key.low & indexMask;
-  TranspositionEntry& first = transpositionTable[2 * index];
-  TranspositionEntry& second = transpositionTable[2 * index + 1];
+  TranspositionEntry& first = TableSlot(index, 0);
+  TranspositionEntry& second = TableSlot(index, 1);
   uint8_t& tagByte = slotTags[index];
   const uint8_t tags = LoadByte(tagByte);
   const uint8_t tag = SlotTag(key.high);
@@ -336,11 +336,11 @@ void BuildPackingTables() {
 
 bool ReadAgreeingSlots(ProbeResult& result, uint32_t index, uint8_t tags, uint8_t tag) {
   const HashKey& key = plies[ply].key;
-  const TranspositionEntry* entry = &transpositionTable[2 * index];
+  const TranspositionEntry* entry = &TableSlot(index, 0);
   EntryWords words;
   if (TagOfSlot(tags, 0) != tag || !SlotMatches(*entry, key, words)) {
     searchStats.tableReads++;
-    entry = &transpositionTable[2 * index + 1];
+    entry = &TableSlot(index, 1);
     if (TagOfSlot(tags, 1) != tag || !SlotMatches(*entry, key, words)) return false;
   }
   searchStats.tableHits++;
