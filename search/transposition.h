@@ -52,13 +52,12 @@ extern uint8_t* slotTags;
 // The index bits of a key's low word: 2^indexBits indices of two slots.
 extern uint32_t indexMask;
 
-// Slot 0 (slot one) or 1 (slot two) of an index.  An index's two slots lie
-// side by side in the block, so that a probe that reads both, and a store
-// that moves slot one into slot two, touch neighbouring memory; every access
-// to a slot by its index goes through here.
+// Slot 0 (slot one) or 1 (slot two) of an index: entry index, and entry
+// index + 2^indexBits, half the table further.  Every access to a slot by
+// its index goes through here.
 inline TranspositionEntry& TableSlot(uint32_t index, int slot) {
   assert(transpositionTable != nullptr && index <= indexMask && (slot == 0 || slot == 1));
-  return transpositionTable[2 * index + uint32_t(slot)];
+  return transpositionTable[index + (uint32_t(slot) << indexBits)];
 }
 
 // The tag of a key, 1 to 15, from the low half of its high word.
