@@ -45,14 +45,17 @@ constexpr PieceRows BuildPieceRows() {
 constexpr PieceRows pieceRows = BuildPieceRows();
 
 // Key of a piece on a square; a code without a kind bit is reported by
-// GetHashTable and leaves the key unchanged.
-inline void XorPieceKey(HashKey& key, PieceCode piece, Square square) {
+// GetHashTable and has the key 0, which leaves a key unchanged.  Returned by
+// value: the steps of a move that may run out of line (the profile places
+// the rare ones apart) then never take the move's key by its address, which
+// would keep it in memory for every move.
+inline HashKey PieceKey(PieceCode piece, Square square) {
   const HashKey* const row = pieceRows.key[piece & 127];
   if (__builtin_expect(row == nullptr, 0)) {
     ReportKeyOfKindless(piece);
-    return;
+    return HashKey{0, 0};
   }
-  XorKey(key, row[square]);
+  return row[square];
 }
 
 // Table value of a piece on a square; a code without a kind bit is reported
@@ -63,13 +66,16 @@ inline int EvalValue(PieceCode piece, Square square) {
   return row[square];
 }
 
-// The keys of the rights in lost come out of the key (rare: only moves that
-// lose a right).
-[[gnu::noinline]] void XorLostRights(HashKey& key, CastlingRights lost) {
-  if (lost & WhiteKingSide) XorKey(key, castlingHashTable[White][0]);
-  if (lost & WhiteQueenSide) XorKey(key, castlingHashTable[White][1]);
-  if (lost & BlackKingSide) XorKey(key, castlingHashTable[Black][0]);
-  if (lost & BlackQueenSide) XorKey(key, castlingHashTable[Black][1]);
+// The keys of the rights in lost, to come out of the key (rare: only moves
+// that lose a right).  Returned rather than applied through a reference, so
+// that the caller's key can stay in a register.
+[[gnu::noinline]] HashKey LostRightsKeys(CastlingRights lost) {
+  HashKey keys = {0, 0};
+  if (lost & WhiteKingSide) XorKey(keys, castlingHashTable[White][0]);
+  if (lost & WhiteQueenSide) XorKey(keys, castlingHashTable[White][1]);
+  if (lost & BlackKingSide) XorKey(keys, castlingHashTable[Black][0]);
+  if (lost & BlackQueenSide) XorKey(keys, castlingHashTable[Black][1]);
+  return keys;
 }
 
 // The last slot of the colour's list fills the hole left by the piece on square.
@@ -144,31 +150,39 @@ inline void RecordMove(PlyRecord& before, const Move m, uint16_t next) {
   recordedMoves = next;
 }
 
-// The captured piece leaves (o: its colour).
-inline void TakeVictim(const Move m, int o, HashKey& key, SumOffsets& offsets) {
+// The captured piece leaves (o: its colour); returns its key.
+inline HashKey TakeVictim(const Move m, int o, SumOffsets& offsets) {
   if (m.flags & EnPassant) {
     const Square v = pawnPushTargets[o][m.to].single;
     const PieceCode victim = board[v];
     material[o] -= pieceValue[victim & 127];
     board[v] = EmptySquare;
     RemoveFromList(o, v);
-    XorPieceKey(key, PieceCode(PawnBit | o), v);
     positional[o] = int16_t(positional[o] - EvalValue(PieceCode(PawnBit | o), v));
-  } else {
-    const PieceCode victim = board[m.to];
-    material[o] -= pieceValue[victim & 127];
-    RemoveFromList(o, m.to);
-    positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
-    XorPieceKey(key, victim, m.to);
-    offsets.positional[o] = int16_t(offsets.positional[o] - 1);
+    return PieceKey(PieceCode(PawnBit | o), v);
   }
+  const PieceCode victim = board[m.to];
+  material[o] -= pieceValue[victim & 127];
+  RemoveFromList(o, m.to);
+  positional[o] = int16_t(positional[o] - (EvalValue(victim, m.to) + 1));
+  offsets.positional[o] = int16_t(offsets.positional[o] - 1);
+  return PieceKey(victim, m.to);
 }
+
+// What a castling move changes beyond the king's own squares: the rook's
+// keys and the bonus it earns.
+struct CastlingChange {
+  HashKey keys;
+  int bonus;
+};
 
 // King and rook of a castling move go to their castled squares, from any
 // squares (Chess960: either may already stand on its castled square, or on
 // the other's), with the castling bonus.  The king's sums and key have been
-// changed with the move's own squares.
-inline void Castle(const Move m, int c, HashKey& key, SumOffsets& offsets) {
+// changed with the move's own squares.  Out of line (castling is rare), so
+// the key and offsets come back by value: a reference would keep the
+// caller's on the stack for every move.
+[[gnu::noinline]] CastlingChange Castle(const Move m, int c) {
   const int side = (m.flags & CastleKingSide) ? 0 : 1;
   const Square rookFrom = castlingGeometry.rookHome[CastlingRightIndex(c, side)];
   const Square rookTo = CastledRookSquare(c, side);
@@ -176,13 +190,15 @@ inline void Castle(const Move m, int c, HashKey& key, SumOffsets& offsets) {
   const int bonus = side == 0 ? CastlingBonus() : CastlingBonus() / 2;
   SwapCastlingPieces(c, m.from, m.to, rookFrom, rookTo);
   positional[c] = int16_t(positional[c] + bonus + EvalValue(rook, rookTo) - EvalValue(rook, rookFrom));
-  XorPieceKey(key, rook, rookFrom);
-  XorPieceKey(key, rook, rookTo);
-  offsets.positional[c] = int16_t(offsets.positional[c] + bonus);
+  CastlingChange change = {{0, 0}, bonus};
+  XorKey(change.keys, PieceKey(rook, rookFrom));
+  XorKey(change.keys, PieceKey(rook, rookTo));
+  return change;
 }
 
-// The pawn becomes the promotion piece in its list slot; returns that piece.
-inline PieceCode Promote(const Move m, int c, PieceCode pawn, HashKey& key) {
+// The pawn becomes the promotion piece in its list slot; returns that piece
+// (the caller changes the key).
+inline PieceCode Promote(const Move m, int c, PieceCode pawn) {
   const PieceCode r = m.promotion;
   material[c] += pieceValue[r & 127] - pieceValue[pawn & 127];
   const uint8_t promoted = pieceIndex[m.from];
@@ -190,8 +206,6 @@ inline PieceCode Promote(const Move m, int c, PieceCode pawn, HashKey& key) {
   officerSlots[c] = uint16_t((officerSlots[c] & ~(1u << promoted)) | (unsigned(IsOfficer(r)) << promoted));
   board[m.from] = r;
   positional[c] = int16_t(positional[c] + EvalValue(r, m.to) - EvalValue(pawn, m.to));
-  XorPieceKey(key, r, m.to);
-  XorPieceKey(key, pawn, m.to);
   return r;
 }
 
@@ -226,8 +240,8 @@ inline void PlayOnBoard(const Move m) {
   after.lastIrreversible = ((piece & PawnBit) || m.captured != EmptySquare) ? n : before.lastIrreversible;
 
   positional[c] = int16_t(positional[c] + EvalValue(piece, m.to) - EvalValue(piece, m.from));
-  XorPieceKey(key, piece, m.from);
-  XorPieceKey(key, piece, m.to);
+  XorKey(key, PieceKey(piece, m.from));
+  XorKey(key, PieceKey(piece, m.to));
 
   // Rights lost by moves from or onto a corner, and both of the mover's by
   // a king move.
@@ -237,15 +251,22 @@ inline void PlayOnBoard(const Move m) {
     kept = CastlingRights(kept & (c == White ? ~(WhiteKingSide | WhiteQueenSide) : ~(BlackKingSide | BlackQueenSide)));
   }
   if (kept != rights) {
-    XorLostRights(key, CastlingRights(rights ^ kept));
+    XorKey(key, LostRightsKeys(CastlingRights(rights ^ kept)));
     rights = kept;
   }
 
-  if (m.flags & (EnPassant | Capture)) TakeVictim(m, o, key, offsets);
+  if (m.flags & (EnPassant | Capture)) XorKey(key, TakeVictim(m, o, offsets));
   if (__builtin_expect(m.flags & (CastleKingSide | CastleQueenSide), 0)) {
-    Castle(m, c, key, offsets);
+    const CastlingChange change = Castle(m, c);
+    XorKey(key, change.keys);
+    offsets.positional[c] = int16_t(offsets.positional[c] + change.bonus);
   } else {
-    const PieceCode arriving = (m.flags & Promotion) ? Promote(m, c, piece, key) : piece;
+    PieceCode arriving = piece;
+    if (m.flags & Promotion) {
+      arriving = Promote(m, c, piece);
+      XorKey(key, PieceKey(arriving, m.to));
+      XorKey(key, PieceKey(piece, m.to));
+    }
     board[m.to] = arriving;
     board[m.from] = EmptySquare;
     const uint8_t slot = pieceIndex[m.from];

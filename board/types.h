@@ -144,6 +144,11 @@ struct PathMove {
   char text[8];  // a leading '.' marks a line that came back from the quiescence search
   Move move;
   PathMove* next;
+  // A text the search left to be written when the line is printed (see
+  // search/variation.h): the piece moving, the text modes, and its state.
+  PieceCode textMover;
+  uint8_t textContext;
+  uint8_t textState;
 };
 
 struct SearchStatistics {

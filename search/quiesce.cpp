@@ -4,7 +4,6 @@
 #include "board/capture_gen.h"
 #include "board/make_move.h"
 #include "board/move_list.h"
-#include "board/move_text.h"
 #include "eval/evaluate.h"
 #include "search/ordering.h"
 #include "search/search_node.h"
@@ -84,9 +83,7 @@ Score Quiesce(Score alpha, Score beta, PathMove*& slot, int8_t probeDraft, Score
       best = s;
       FreeVariation(slot);
       PathMove* node = NewPathMove();
-      SetCaptureSeparator();
-      WriteMoveText(m, node->text);
-      node->move = m;
+      SetLineMove(node, m);
       node->next = child;
       slot = node;
       if (s >= beta) return true;

@@ -27,27 +27,11 @@ namespace {
 // quiescence search below it still fits into the per-ply stack.
 constexpr int HorizonPly = MaxPlies - 160;
 
-// Marks the first move of a line that came back from the quiescence search.
-void MarkQuiesceLine(PathMove* line) {
-  if (line == nullptr || line->text[0] == '.') return;
-  memmove(line->text + 1, line->text, 6);
-  line->text[0] = '.';
-  line->text[7] = 0;
-}
-
-void UnmarkLine(PathMove* line) {
-  memmove(line->text, line->text + 1, 6);
-  line->text[6] = ' ';
-  line->text[7] = 0;
-}
-
 // The slot's content becomes the one table move.
 void ReplaceByTableMove(PathMove*& slot, const Move& move) {
   FreeVariation(slot);
   slot = NewPathMove();
-  SetCaptureSeparator();
-  WriteMoveText(move, slot->text);
-  slot->move = move;
+  SetLineMove(slot, move);
 }
 
 bool IsDraw() {
@@ -98,9 +82,7 @@ bool TableMoveIsPlausible(const Move& move) {
 // own in the slot (which is empty at this point).
 static Score SearchFirstMove(const Move& move, int depth, Score alpha, Score beta, PathMove*& slot) {
   PathMove* node = NewPathMove();
-  SetCaptureSeparator();
-  WriteMoveText(move, node->text);
-  node->move = move;
+  SetLineMove(node, move);
   slot = node;
   PlayMove(move);
   const Score value = Score(-Search(depth - 1, Score(-beta), Score(-alpha), node->next));
@@ -126,11 +108,7 @@ static bool SearchLaterMove(const Move& move, int depth, Score alpha, Score beta
   }
   UnmakeMove();
   FreeVariation(child);
-  if (improved && !stopSearch) {
-    SetCaptureSeparator();
-    WriteMoveText(move, slot->text);
-    slot->move = move;
-  }
+  if (improved && !stopSearch) SetLineMove(slot, move);
   return improved;
 }
 
@@ -233,7 +211,7 @@ inline NodeStep SearchNodeMove(NodeSearch& node, const Move& m) {
 inline NodeStep SearchStoredLine(NodeSearch& node) {
   if (node.slot == nullptr) return NodeStep::GoOn;
   PathMove* line = node.slot;
-  if (line->text[0] == '.') UnmarkLine(line);
+  if (IsQuiesceLine(line)) UnmarkLine(line);
   node.haveStored = true;
   node.stored = line->move;
   PlayMove(node.stored);

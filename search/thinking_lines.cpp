@@ -10,6 +10,7 @@
 #include "search/search_controls.h"
 #include "search/threads.h"
 #include "search/transposition.h"
+#include "search/variation.h"
 
 THREAD_OWNED int printedDepth = 0;
 THREAD_OWNED Score lineValues[MoveBufferSize];
@@ -53,7 +54,9 @@ void PrintVariation(const PathMove* chain) {
   for (const PathMove* node = chain; node != nullptr; node = node->next, ++n) {
     if (n > 0 && n % 6 == 0) PrintText("\n                     ");
     const char* castling = LetterCastlingText(node->move);
-    Print("%-8s", castling != nullptr ? castling : node->text);
+    MoveText text;
+    if (castling == nullptr) WriteLineText(node, text);
+    Print("%-8s", castling != nullptr ? castling : text);
   }
   if (n % 6 != 0)
     for (int k = n % 6; k < 6; ++k) PrintText("        ");

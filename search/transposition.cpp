@@ -114,6 +114,14 @@ void CopyEntry(TranspositionEntry& to, const TranspositionEntry& from) {
   StoreByte(to.age, LoadByte(from.age));
 }
 
+// An index's tags after a store, written only where they change (a store
+// that rewrites the position slot one holds leaves them as they are): a
+// store of the same byte would still take the tags' line from the other
+// threads' caches (64 indices share a line, which every search thread probes).
+void StoreTags(uint8_t& tagByte, uint8_t tags, uint8_t newTags) {
+  if (newTags != tags) StoreByte(tagByte, newTags);
+}
+
 // Writes the current position into the slot the keep method chooses.
 void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t nodeCount) {
   if (transpositionTable == nullptr) return;
@@ -137,8 +145,8 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   fresh.age = uint8_t(startPly & 255);
 
   uint32_t index = key.low & indexMask;
-  TranspositionEntry& first = transpositionTable[index];
-  TranspositionEntry& second = transpositionTable[index + indexMask + 1];
+  TranspositionEntry& first = TableSlot(index, 0);
+  TranspositionEntry& second = TableSlot(index, 1);
   uint8_t& tagByte = slotTags[index];
   const uint8_t tags = LoadByte(tagByte);
   const uint8_t tag = SlotTag(key.high);
@@ -147,7 +155,7 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   const uint8_t firstTag = TagOfSlot(tags, 0);
   if (firstTag == 0 || (firstTag == tag && SlotMatches(first, key))) {
     CopyEntry(first, fresh);
-    StoreByte(tagByte, PackTags(tag, TagOfSlot(tags, 1)));
+    StoreTags(tagByte, tags, PackTags(tag, TagOfSlot(tags, 1)));
     return;
   }
   searchStats.tableCollisions++;
@@ -165,11 +173,11 @@ void WriteEntry(uint8_t flag, int draft, Score value, const Move& move, uint32_t
   }
   if (intoSlotTwo) {
     CopyEntry(second, fresh);
-    StoreByte(tagByte, PackTags(firstTag, tag));
+    StoreTags(tagByte, tags, PackTags(firstTag, tag));
   } else {
     CopyEntry(second, first);
     CopyEntry(first, fresh);
-    StoreByte(tagByte, PackTags(tag, firstTag));
+    StoreTags(tagByte, tags, PackTags(tag, firstTag));
   }
 }
 
@@ -336,11 +344,11 @@ void BuildPackingTables() {
 
 bool ReadAgreeingSlots(ProbeResult& result, uint32_t index, uint8_t tags, uint8_t tag) {
   const HashKey& key = plies[ply].key;
-  const TranspositionEntry* entry = &transpositionTable[index];
+  const TranspositionEntry* entry = &TableSlot(index, 0);
   EntryWords words;
   if (TagOfSlot(tags, 0) != tag || !SlotMatches(*entry, key, words)) {
     searchStats.tableReads++;
-    entry = &transpositionTable[index + indexMask + 1];
+    entry = &TableSlot(index, 1);
     if (TagOfSlot(tags, 1) != tag || !SlotMatches(*entry, key, words)) return false;
   }
   searchStats.tableHits++;

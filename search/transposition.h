@@ -1,6 +1,8 @@
 // The transposition table: settings, packing, probe, store and statistics.
 #pragma once
 
+#include <cassert>
+
 #include "board/position.h"
 #include "board/types.h"
 #include "config/settings.h"
@@ -50,6 +52,14 @@ extern uint8_t* slotTags;
 // The index bits of a key's low word: 2^indexBits indices of two slots.
 extern uint32_t indexMask;
 
+// Slot 0 (slot one) or 1 (slot two) of an index: entry index, and entry
+// index + 2^indexBits, half the table further.  Every access to a slot by
+// its index goes through here.
+inline TranspositionEntry& TableSlot(uint32_t index, int slot) {
+  assert(transpositionTable != nullptr && index <= indexMask && (slot == 0 || slot == 1));
+  return transpositionTable[index + (uint32_t(slot) << indexBits)];
+}
+
 // The tag of a key, 1 to 15, from the low half of its high word.
 inline uint8_t SlotTag(uint32_t keyHigh) { return uint8_t((((keyHigh & 0xffff) * 15) >> 16) + 1); }
 // The tag of slot 0 (slot one) or 1 (slot two) in an index's byte, and the
@@ -82,9 +92,9 @@ struct ProbeResult {
 inline void PrefetchEntry(const HashKey& key) {
 #if defined(__GNUC__)
   if (transpositionTable != nullptr) {
-    const uint32_t index = key.low & ((1u << indexBits) - 1);
+    const uint32_t index = key.low & indexMask;
     __builtin_prefetch(&slotTags[index]);
-    __builtin_prefetch(&transpositionTable[index]);
+    __builtin_prefetch(&TableSlot(index, 0));
   }
 #endif
 }

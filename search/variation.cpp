@@ -24,6 +24,7 @@ PathMove* NewPathMove() {
     }
   }
   node->text[0] = 0;
+  node->textState = 0;
   node->move = NoMove;
   node->next = nullptr;
   allocatedPathMoves++;
@@ -48,4 +49,19 @@ void ReleasePathMovePool() {
     free(freeNodes);
     freeNodes = next;
   }
+}
+
+void WriteLineText(const PathMove* node, char* text) {
+  if (!(node->textState & LineTextPending)) {
+    memcpy(text, node->text, MoveTextLength + 1);
+    return;
+  }
+  WriteMoveTextAs(node->move, node->textMover, node->textContext, text);
+  if (node->textState & LineTextMarked) {
+    memmove(text + 1, text, 6);
+    text[0] = '.';
+  } else if (node->textState & LineTextShortened) {
+    text[6] = ' ';
+  }
+  text[7] = 0;
 }

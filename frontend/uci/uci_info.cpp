@@ -23,12 +23,16 @@ namespace {
 constexpr int HashfullSample = 1000;
 constexpr int64_t CurrentMoveAfterMs = 1000;
 
+// The per mille of the first 1000 indices whose slot one is filled (a store
+// fills an index's slot one before its slot two).
 int HashfullPerMille() {
   if (transpositionTable == nullptr) return 0;
-  int filled = 0;
-  for (int i = 0; i < HashfullSample; ++i)
-    if (SlotFilled(transpositionTable[i])) ++filled;
-  return filled * 1000 / HashfullSample;
+  const uint32_t indices = indexMask + 1;
+  const uint32_t sample = indices < uint32_t(HashfullSample) ? indices : uint32_t(HashfullSample);
+  uint32_t filled = 0;
+  for (uint32_t i = 0; i < sample; ++i)
+    if (SlotFilled(TableSlot(i, 0))) ++filled;
+  return int(filled * 1000 / sample);
 }
 
 }  // namespace

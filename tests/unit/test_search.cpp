@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/move_text.h"
 #include "frontend/notation.h"
 #include "search/quiesce.h"
 #include "unit/search_fixture.h"
@@ -276,20 +277,68 @@ TEST_F(SearchTest, QuiescenceLinesAreMarkedAndUnmarkedWhenFollowedAtFullWidth) {
   ASSERT_NE(slot, nullptr);
   ASSERT_TRUE(SameMove(slot->move, FindMove("e4d5")));
   ASSERT_NE(slot->next, nullptr);  // e6xd5 from the quiescence search
-  EXPECT_EQ(slot->next->text[0], '.');
+  MoveText shown;
+  WriteLineText(slot->next, shown);
+  EXPECT_EQ(shown[0], '.');
   MakeMove(slot->move);
   MoveText plain;
   WriteMoveText(FindMove("e6d5"), plain);
   UnmakeMove();
-  EXPECT_EQ(std::string(slot->next->text + 1), std::string(plain, 6));
+  EXPECT_EQ(std::string(shown + 1), std::string(plain, 6));
 
   // Followed again one ply deeper, the reply is a full-width node: unmarked.
   Search(2, -Infinity, Infinity, slot);
   ASSERT_NE(slot->next, nullptr);
-  EXPECT_NE(slot->next->text[0], '.');
+  WriteLineText(slot->next, shown);
+  EXPECT_NE(shown[0], '.');
   if (slot->next->next != nullptr) {
-    EXPECT_EQ(slot->next->next->text[0], '.');
+    WriteLineText(slot->next->next, shown);
+    EXPECT_EQ(shown[0], '.');
   }
+}
+
+// A line's text is written when the line is printed, from what the search
+// kept: it must read as the text written at once would, through the marks of
+// the quiescence search (a mark and its removal drop the seventh character),
+// and keep the modes of the moment the move was searched.
+TEST_F(SearchTest, LineTextWrittenLateReadsAsWrittenAtOnce) {
+  SetUpPosition("r3k1n1/1P6/8/8/8/8/6P1/R3K2R w KQq - 0 1");
+  const int saved = forceMode;
+  forceMode = 0;
+  enum Steps { None, Mark, MarkUnmark, MarkUnmarkMark };
+  for (const char* coordinates : {"b7b8q", "b7a8n", "a1a8", "e1g1", "e1c1", "g2g4"}) {
+    const Move move = FindMove(coordinates);
+    for (int steps : {None, Mark, MarkUnmark, MarkUnmarkMark}) {
+      PathMove* late = NewPathMove();
+      SetLineMove(late, move);
+      PathMove* early = NewPathMove();
+      SetCaptureSeparator();
+      WriteMoveText(move, early->text);
+      early->move = move;
+      for (PathMove* node : {late, early}) {
+        if (steps >= Mark) MarkQuiesceLine(node);
+        if (steps >= MarkUnmark) UnmarkLine(node);
+        if (steps >= MarkUnmarkMark) MarkQuiesceLine(node);
+      }
+      EXPECT_EQ(IsQuiesceLine(late), steps == Mark || steps == MarkUnmarkMark) << coordinates << " " << steps;
+      MoveText lateText, earlyText;
+      WriteLineText(late, lateText);
+      WriteLineText(early, earlyText);
+      EXPECT_STREQ(lateText, earlyText) << coordinates << " " << steps;
+      FreeVariation(late);
+      FreeVariation(early);
+    }
+  }
+
+  // The engine's capture kept at the node is written with 'x' after force mode began.
+  PathMove* node = NewPathMove();
+  SetLineMove(node, FindMove("a1a8"));
+  forceMode = 1;
+  MoveText text;
+  WriteLineText(node, text);
+  EXPECT_STREQ(text, "Ra1xa8 ");
+  FreeVariation(node);
+  forceMode = saved;
 }
 
 TEST_F(SearchTest, StopFlagUnwindsWithMinusInfinity) {

@@ -463,11 +463,10 @@ TEST_F(ThinkTest, SlotTagsFollowTheEntriesUnderEveryKeepMethod) {
     keepMethod = method;
     Run(5);
     ASSERT_GT(searchStats.tableCollisions, 100u) << "method " << method;
-    const uint32_t index = 1u << indexBits;
     int filled = 0;
-    for (uint32_t i = 0; i < index; ++i) {
+    for (uint32_t i = 0; i <= indexMask; ++i) {
       for (int s = 0; s < 2; ++s) {
-        const TranspositionEntry& entry = transpositionTable[i + s * index];
+        const TranspositionEntry& entry = TableSlot(i, s);
         const uint8_t expected = (entry.word0 & 3) == 0 ? 0 : SlotTag(StoredKeyHigh(entry));
         ASSERT_EQ(int(TagOfSlot(slotTags[i], s)), int(expected)) << "method " << method << " index " << i << " slot " << s;
         filled += expected != 0;

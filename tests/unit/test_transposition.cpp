@@ -37,8 +37,8 @@ class TableTest : public ::testing::Test {
 
   // Positions that share index 5 but differ in the key.
   static void SetKey(uint32_t high, uint32_t low = 5 | 0x80000000u) { plies[ply].key = HashKey{low, high}; }
-  static TranspositionEntry& SlotOne(uint32_t index = 5) { return transpositionTable[index]; }
-  static TranspositionEntry& SlotTwo(uint32_t index = 5) { return transpositionTable[index + 128]; }
+  static TranspositionEntry& SlotOne(uint32_t index = 5) { return TableSlot(index, 0); }
+  static TranspositionEntry& SlotTwo(uint32_t index = 5) { return TableSlot(index, 1); }
 };
 
 TEST_F(TableTest, InitialisationPrintsSettingsAndSizes) {

@@ -8,7 +8,10 @@
 #include "board/position.h"
 #include "config/hash_keys.h"
 #include "eval/piece_values.h"
+#include "frontend/engine_options.h"
 #include "frontend/uci/uci.h"
+#include "frontend/uci/uci_info.h"
+#include "frontend/uci/uci_io.h"
 #include "frontend/uci/uci_options.h"
 #include "search/transposition.h"
 #include "support/test_support.h"
@@ -29,6 +32,38 @@ TEST(UciHash, MegabytesToTableBits) {
   for (int bits = 16; bits <= 27; ++bits) EXPECT_EQ(HashMegabytesToBits(HashBitsToMegabytes(bits)), bits) << bits;
   EXPECT_EQ(HashBitsToMegabytes(19), 10);
   EXPECT_EQ(HashBitsToMegabytes(16), 2);  // 1.25 MB, rounded up
+}
+
+// The hashfull of an info line is the share of the first 1000 indices whose
+// slot one is filled: slot two, and slot one beyond those indices, do not
+// count.  A table of fewer indices is sampled whole.
+TEST(UciInfo, HashfullSamplesSlotOneOfTheFirstIndices) {
+  const struct {
+    int bits;
+    uint32_t slotOneFilled;  // indices 0 up to this, slot one
+    int hashfull;
+  } cases[] = {{16, 250, 250}, {16, 1000, 1000}, {16, 0, 0}, {8, 64, 500}};
+  multiPvOption = 1;
+  for (const auto& c : cases) {
+    nrTtBits = c.bits;
+    {
+      OutputCapture quiet;
+      InitTranspositionTable();
+    }
+    const uint32_t indices = indexMask + 1;
+    for (uint32_t i = 0; i < indices && i < 2000; ++i) {
+      TableSlot(i, 1).word0 = Exact;
+      if (i < c.slotOneFilled || i >= 1000) TableSlot(i, 0).word0 = Exact;
+    }
+    std::string text;
+    uciOutput = &text;
+    SendInfoLine(1, Score(0), nullptr, 1);
+    uciOutput = nullptr;
+    EXPECT_NE(text.find(" hashfull " + std::to_string(c.hashfull) + " pv"), std::string::npos)
+        << c.bits << " bits, " << c.slotOneFilled << ": " << text;
+  }
+  nrTtBits = 0;
+  ReleaseTranspositionTable();
 }
 
 class FenSetUp : public ::testing::Test {
