@@ -99,6 +99,8 @@ static bool FindLegalMove(const char* word, MoveFlags castling, PieceCode wanted
     WriteMoveText(move, text);
     const char* rest = text;
     while (*rest == ' ') ++rest;
+    // The first letters first: most moves' texts differ from the word there.
+    if (wordLength != 0 && rest[0] != word[0]) continue;
     if (strlen(rest) >= wordLength && strncmp(rest, word, wordLength) == 0) chosen = &move;
   }
   if (chosen != nullptr) found = *chosen;

@@ -66,7 +66,11 @@ void PrepareEmptyGame() {
   ResetPosition();
   ComputePositionalSums();
   ClearHistory();
-  BuildGeometry();
+  // The steps of the pieces depend on nothing but the board's frame, which
+  // every game has alike: they are built at the first game only.
+  static bool geometryBuilt = false;
+  if (!geometryBuilt) BuildGeometry();
+  geometryBuilt = true;
   BuildPieceLetters();
   SetPieceValues();
   allocatedMoveLists = 0;

@@ -267,7 +267,9 @@ static void MoveOrUnknown() {
   }
 }
 
-static bool Is(const char* word) { return strcmp(wordBuffer, word) == 0; }
+// The first letters are compared before the whole words: most of the chain's
+// words differ from the line's at once.
+static bool Is(const char* word) { return wordBuffer[0] == word[0] && strcmp(wordBuffer, word) == 0; }
 
 // Commands that change neither the position nor the search's limits: they
 // leave a running analysis as it is (so does a line without a word).

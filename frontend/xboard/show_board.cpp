@@ -23,20 +23,31 @@ void ShowBoard() {
   Print("%ld%c%d %ld%c%d", long(material[White]), whiteSum >= 0 ? '+' : '-', whiteSum >= 0 ? whiteSum : -whiteSum,
         long(material[Black]), blackSum >= 0 ? '+' : '-', blackSum >= 0 ? blackSum : -blackSum);
   Print("\t(%lx,%lx)", static_cast<unsigned long>(record.key.low), static_cast<unsigned long>(record.key.high));
-  PrintText("\n+--------------------------+\n");
+  // The diagram goes out as one text, not as a formatted print per rank.
+  char diagram[2 * 29 + 8 * 32 + 30];
+  int n = 0;
+  const auto append = [&diagram, &n](const char* text) {
+    while (*text != '\0') diagram[n++] = *text++;
+  };
+  append("\n+--------------------------+\n");
   for (int rank = 8; rank >= 1; --rank) {
-    char row[3 * 8 + 8];
-    int n = 0;
+    diagram[n++] = char('0' + rank);
+    append(" |");
+    const int rowStart = n;
     for (int file = 1; file <= 8; ++file) {
       const char frame = (file + rank) % 2 == 1 ? ':' : ' ';
       const PieceCode piece = board[MakeSquare(file, rank)];
-      row[n++] = frame;
-      row[n++] = piece != EmptySquare ? pieceLetters[piece] : frame;
-      row[n++] = frame;
+      diagram[n++] = frame;
+      diagram[n++] = piece != EmptySquare ? pieceLetters[piece] : frame;
+      diagram[n++] = frame;
     }
-    row[n] = '\0';
-    Print("%d |%s|\n", rank, row);
+    // A square without a letter ends its row, as the row's text did.
+    for (int i = rowStart; i < n; ++i)
+      if (diagram[i] == '\0') n = i;
+    append("|\n");
   }
-  PrintText("+--------------------------+\n");
-  PrintText("    A  B  C  D  E  F  G  H\n");
+  append("+--------------------------+\n");
+  append("    A  B  C  D  E  F  G  H\n");
+  diagram[n] = '\0';
+  PrintText(diagram);
 }

@@ -90,6 +90,7 @@ std::string WordAt(const std::string& line, size_t first, const char* ends) {
 template <typename After>
 std::string EachLine(const uint8_t* data, size_t size, size_t pieceLength, const char* blanks, After after) {
   std::string commands;
+  commands.reserve(size + size / 4 + 16);
   size_t start = 0;
   while (start < size) {
     const uint8_t* newline = static_cast<const uint8_t*>(memchr(data + start, '\n', size - start));
@@ -117,11 +118,33 @@ std::string EachLine(const uint8_t* data, size_t size, size_t pieceLength, const
   return commands;
 }
 
+// Whether word is text: the lengths first, so that the bytes of most words
+// are never compared (each comparison of bytes is reported to the fuzzer).
+bool WordIs(const std::string& word, const char* text) {
+  return word.size() == strlen(text) && word.compare(text) == 0;
+}
+
 bool SameTextIgnoringCase(const std::string& a, const char* b) {
   if (a.size() != strlen(b)) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
+}
+
+// The name of the option of an xboard "option" line (the first word at
+// first) as the engine reads it: from the first character after the blanks
+// that follow the word up to "=" or the line's end (a line end or a zero
+// byte), without the blanks before the "="; equals is where the "=" is, npos
+// where there is none.
+std::string XboardOptionName(const std::string& piece, size_t first, size_t& equals) {
+  const std::string line = piece.substr(0, piece.find_first_of(std::string("\r\n\0", 3)));
+  size_t at = first;
+  while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  equals = line.find('=', at);
+  size_t end = equals != std::string::npos ? equals : line.size();
+  while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return line.substr(at, end - at);
 }
 
 // The words of a UCI line, split at the UCI side's blanks.
@@ -213,11 +236,15 @@ void CapSettings(std::string& text) {
 // What a search prints where it refused a move of the table, as a line of
 // its own, or as the UCI side forwards it; the engine writes every echo of
 // the input after a word of its own.
+// Only the lines that begin with the right letter are compared whole: every
+// comparison of a string reports its bytes to the fuzzer, and a session's
+// output has hundreds of lines.
 std::string RefusedTableMove(const std::string& output) {
   for (size_t start = 0; start < output.size();) {
-    const size_t text = LineBegins(output, start, "info string ") ? start + 12 : start;
+    const size_t text = output[start] == 'i' && LineBegins(output, start, "info string ") ? start + 12 : start;
     const size_t end = output.find('\n', start);
-    if (LineBegins(output, text, "Error (Illegal move): ") || LineBegins(output, text, "Error (illegal moves): "))
+    if (text < output.size() && output[text] == 'E' &&
+        (LineBegins(output, text, "Error (Illegal move): ") || LineBegins(output, text, "Error (illegal moves): ")))
       return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (end == std::string::npos) break;
     start = end + 1;
@@ -290,12 +317,21 @@ std::string XboardCommands(const uint8_t* data, size_t size) { return "sd 1\n" +
 std::string XboardLines(const uint8_t* data, size_t size) {
   return EachLine(data, size, XboardPieceLength, xboardBlanks, [](std::string& piece, size_t first) {
            const std::string word = WordAt(piece, first, " \t\r\n");
-           if (word == "new" || word == "sd" || word == "analyze") return std::string("sd 1\n");
+           if (WordIs(word, "new") || WordIs(word, "sd") || WordIs(word, "analyze")) return std::string("sd 1\n");
            // The table is built at its smallest size whatever "memory" asked.
-           if (word == "memory") return std::string("memory 1\n");
+           if (WordIs(word, "memory")) return std::string("memory 1\n");
            // A search may start before the next line is read (the engine on
            // move, an analysis): the line itself asks for one thread.
-           if (word == "cores") piece = piece.substr(0, first) + "cores 1";
+           if (WordIs(word, "cores")) piece = piece.substr(0, first) + "cores 1";
+           // The options do alike: Threads takes effect at once, so that its
+           // line asks for one thread; Hash at the next new game, so that
+           // the smallest table follows it.
+           if (!WordIs(word, "option")) return std::string();
+           size_t equals = std::string::npos;
+           const std::string name = XboardOptionName(piece, first, equals);
+           if (SameTextIgnoringCase(name, "threads") && equals != std::string::npos)
+             piece = piece.substr(0, equals + 1) + "1";
+           if (SameTextIgnoringCase(name, "hash")) return std::string("option Hash=1\n");
            return std::string();
          });
 }
@@ -303,16 +339,18 @@ std::string XboardLines(const uint8_t* data, size_t size) {
 std::string UciCommands(const uint8_t* data, size_t size) {
   return "uci\n" + EachLine(data, size, 0, uciBlanks, [](std::string& piece, size_t first) {
            const std::string word = WordAt(piece, first, uciBlanks);
+           const bool go = WordIs(word, "go");
+           const bool setoption = WordIs(word, "setoption");
+           if (!go && !setoption) return std::string();
            std::string lower = piece;
            for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
-           if (word == "go") piece = UciGoLine(piece);
+           if (go) piece = UciGoLine(piece);
            // A ponder search goes on until "stop" (a later word of the go
            // does not limit it): the GUI's reply and its stop follow.
-           if (word == "go" && lower.find("ponder") != std::string::npos) return std::string("ponderhit\nstop\n");
+           if (go && lower.find("ponder") != std::string::npos) return std::string("ponderhit\nstop\n");
            std::string after;
-           if (word == "setoption" && lower.find("hash") != std::string::npos) after += "setoption name Hash value 1\n";
-           if (word == "setoption" && lower.find("threads") != std::string::npos)
-             after += "setoption name Threads value 1\n";
+           if (setoption && lower.find("hash") != std::string::npos) after += "setoption name Hash value 1\n";
+           if (setoption && lower.find("threads") != std::string::npos) after += "setoption name Threads value 1\n";
            return after;
          });
 }

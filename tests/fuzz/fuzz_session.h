@@ -32,7 +32,8 @@ std::string RefusedTableMove(const std::string& output);
 // and "sd 1" comes again after each line whose command resets the depth
 // ("new", "sd", "analyze"), so that every search of the engine's move stops
 // after one ply whatever its clock; the clock commands stay in force.
-// "memory 1" follows a "memory", and a "cores" line is "cores 1": the table
+// "memory 1" follows a "memory" and "option Hash=1" an option Hash, and a
+// "cores" line is "cores 1" and an option Threads line's value 1: the table
 // stays at its smallest size and the search on one thread (a helper stops
 // only at its next clock check, thousands of nodes on).  The lines are cut as the xboard
 // side reads them: pieces of at most 255 bytes.
