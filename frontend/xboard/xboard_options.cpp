@@ -87,17 +87,23 @@ void PrintOptionFeatures() {
   RestoreSettingsState(saved);
 }
 
+const char* ReadOptionName(const char* command, char* name, size_t size) {
+  const char* p = AfterFirstWord(command);
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* equals = strchr(p, '=');
+  size_t nameLength = equals != nullptr ? size_t(equals - p) : strlen(p);
+  while (nameLength > 0 && (p[nameLength - 1] == ' ' || p[nameLength - 1] == '\t')) --nameLength;
+  if (nameLength > size - 1) nameLength = size - 1;
+  memcpy(name, p, nameLength);
+  name[nameLength] = '\0';
+  return equals != nullptr ? equals + 1 : nullptr;
+}
+
 void CommandOption() {
   char command[sizeof inputLine];
   CopyCommandLine(command, sizeof command);
-  const char* p = AfterFirstWord(command);
-  while (*p == ' ' || *p == '\t') ++p;
   char name[sizeof inputLine];
-  const char* equals = strchr(p, '=');
-  const size_t nameLength = equals != nullptr ? size_t(equals - p) : strlen(p);
-  memcpy(name, p, nameLength);
-  name[nameLength] = '\0';
-  for (size_t n = nameLength; n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t'); --n) name[n - 1] = '\0';
+  const char* afterEquals = ReadOptionName(command, name, sizeof name);
   if (name[0] == '\0') {
     PrintOptionError("option needs a name", command);
     return;
@@ -107,8 +113,8 @@ void CommandOption() {
     PrintOptionError("unknown option", command);
     return;
   }
-  const bool hasValue = equals != nullptr;
-  const char* value = hasValue ? equals + 1 : "";
+  const bool hasValue = afterEquals != nullptr;
+  const char* value = hasValue ? afterEquals : "";
   if (LeftToXboard(index, value)) return;
   const bool isCheck = DescribeOption(index).kind == CheckOption;
   // A check option's value is 1 or 0 here, true or false on the UCI side.

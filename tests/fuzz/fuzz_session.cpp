@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "frontend/frontend_state.h"
 #include "frontend/session.h"
+#include "frontend/xboard/xboard_options.h"
 #include "platform/debug_log.h"
 #include "platform/input_queue.h"
 #include "platform/platform.h"
@@ -131,20 +132,15 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
   return true;
 }
 
-// The name of the option of an xboard "option" line (the first word at
-// first) as the engine reads it: from the first character after the blanks
-// that follow the word up to "=" or the line's end (a line end or a zero
-// byte), without the blanks before the "="; equals is where the "=" is, npos
-// where there is none.
-std::string XboardOptionName(const std::string& piece, size_t first, size_t& equals) {
+// The name of the option of an xboard "option" line, read as the engine
+// reads it from the line up to its end (a line end or a zero byte); equals is
+// where the "=" is, npos where there is none.
+std::string XboardOptionName(const std::string& piece, size_t& equals) {
   const std::string line = piece.substr(0, piece.find_first_of(std::string("\r\n\0", 3)));
-  size_t at = first;
-  while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-  equals = line.find('=', at);
-  size_t end = equals != std::string::npos ? equals : line.size();
-  while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-  return line.substr(at, end - at);
+  char name[XboardPieceLength + 1];
+  const char* value = ReadOptionName(line.c_str(), name, sizeof name);
+  equals = value != nullptr ? size_t(value - line.c_str()) - 1 : std::string::npos;
+  return name;
 }
 
 // The words of a UCI line, split at the UCI side's blanks.
@@ -328,7 +324,7 @@ std::string XboardLines(const uint8_t* data, size_t size) {
            // the smallest table follows it.
            if (!WordIs(word, "option")) return std::string();
            size_t equals = std::string::npos;
-           const std::string name = XboardOptionName(piece, first, equals);
+           const std::string name = XboardOptionName(piece, equals);
            if (SameTextIgnoringCase(name, "threads") && equals != std::string::npos)
              piece = piece.substr(0, equals + 1) + "1";
            if (SameTextIgnoringCase(name, "hash")) return std::string("option Hash=1\n");
